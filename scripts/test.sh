@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: once optimised, once under AddressSanitizer
+# and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh build test
+
+jobs=$(nproc)
+# Tests never see the real user's files, whatever the programs do themselves.
+test_home=$(mktemp -d)
+trap 'rm -rf "$test_home"' EXIT
+run_ctest() {
+    HOME="$test_home" XDG_CONFIG_HOME="$test_home/.config" \
+        xvfb-run -a -s "-screen 0 1920x1080x24" \
+        ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout 900
+}
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DORVENDA_TESTS=ON
+cmake --build build -j "$jobs"
+run_ctest build
+
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DORVENDA_SANITIZE=ON -DORVENDA_WERROR=OFF -DORVENDA_TESTS=ON
+cmake --build build-sanitize -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-sanitize
+
+echo "All tests passed."
