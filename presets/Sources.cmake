@@ -1,0 +1,5 @@
+list(APPEND ORVENDA_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/HalvaneDialogLookAndFeel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PresetBar.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PresetBarActions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PresetMenuLookAndFeel.cpp)
