@@ -1,0 +1,2 @@
+list(APPEND ORVENDA_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/PresetManager.cpp)
