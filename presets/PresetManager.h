@@ -68,11 +68,12 @@ private:
     void applyPreset(int index);
     void applySilently(int index);
     juce::String captureXml() const;
+    juce::String captureFactoryPresetState(int index);
 
     juce::File userFile() const;
     void loadUserFile();
     void saveUserFile();
-    void takeInPresetsAddedElsewhere();
+    void takeInPresetsAddedElsewhere(const std::vector<UserPreset>& presetsOnDisk);
 
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
     void valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) override;
