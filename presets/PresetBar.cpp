@@ -118,8 +118,8 @@ void PresetBar::paint(juce::Graphics& g)
 
     g.setColour(juce::Colours::white);
     g.setFont(nameFont);
-    g.drawText(fitName(name.isEmpty() ? juce::String("--") : name, nameFont, room), textStart, 0, room, height,
-               juce::Justification::centredLeft, true);
+    g.drawText(fitName(name.isEmpty() ? juce::String("--") : name, nameFont, room), textStart, 0, room,
+               height, juce::Justification::centredLeft, true);
 
     if (modified)
     {
