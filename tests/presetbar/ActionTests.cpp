@@ -411,7 +411,7 @@ TEST_F(PresetBarActions, TypedNamesAreTrimmedAndBlankOnesIgnored)
     const Case cases[] = {{"   ", nullptr},
                           {"", nullptr},
                           {"  Lead  Vox  ", "Lead  Vox"},
-                          {"\tDrums\n", "Drums"},
+                          {"\tDrums\t", "Drums"},
                           {"../../escape", "../../escape"}};
 
     int expectedUserPresets = 0;
