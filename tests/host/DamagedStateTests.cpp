@@ -113,11 +113,12 @@ TEST(DamagedState, ThousandsOfTruncatedAndBitFlippedStates)
                 bytes[trailerStart + bit / 8] ^= static_cast<unsigned char>(1 << (bit % 8));
             }
             break;
-        default: // a trailer cut short of its front, as when data before it is lost
-            damaged = juce::MemoryBlock(bytes + random() % good.getSize(), 0);
-            damaged.append(bytes + trailerStart + random() % 60,
-                           good.getSize() - trailerStart - random() % 20);
+        default: // the front cut away, so that the trailer claims more than is left
+        {
+            const auto cut = random() % good.getSize();
+            damaged = juce::MemoryBlock(static_cast<const char*>(good.getData()) + cut, good.getSize() - cut);
             break;
+        }
         }
 
         setComponentState(*instance, damaged);
