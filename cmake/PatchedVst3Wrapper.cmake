@@ -18,9 +18,9 @@ if(NOT _actual_sha256 STREQUAL _expected_sha256)
                         "Check whether its state-trailer handling still needs the mend and update the patch.")
 endif()
 
-file(REMOVE_RECURSE "${_patched_client}")
-file(COPY "${_juce_client}" DESTINATION "${_patched_root}")
-file(READ "${_patched_client}/${_wrapper}" _source)
+# Unchanged files keep their timestamps, so a new configure run recompiles nothing.
+file(COPY "${_juce_client}" DESTINATION "${_patched_root}" PATTERN "juce_VST3_Wrapper.cpp" EXCLUDE)
+file(READ "${_juce_client}/${_wrapper}" _source)
 
 function(_orvenda_replace_once old new)
     string(FIND "${_source}" "${old}" _at)
@@ -81,7 +81,8 @@ _orvenda_replace_once(
                         setBypassed (bypassed);
                 }")
 
-file(WRITE "${_patched_client}/${_wrapper}" "${_source}")
+file(WRITE "${_patched_root}/juce_VST3_Wrapper.cpp.new" "${_source}")
+file(COPY_FILE "${_patched_root}/juce_VST3_Wrapper.cpp.new" "${_patched_client}/${_wrapper}" ONLY_IF_DIFFERENT)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     "${_juce_client}/${_wrapper}" "${CMAKE_CURRENT_LIST_FILE}")
 
