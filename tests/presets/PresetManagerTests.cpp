@@ -284,6 +284,9 @@ TEST_F(PresetManagerTest, StoredStatesThatCannotBeAppliedApplyNothing)
                      juce::String::repeatedString("</a>", 200) +
                      "<PARAM id=\"ch1_input\" value=\"4\"/></Orvenda>"},
         {"Valid", valid},
+        {"Not a number",
+         "<Orvenda><PARAM id=\"ch1_input\" value=\"nan\"/><PARAM id=\"ch1_bass\" value=\"inf\"/>"
+         "<PARAM id=\"ch2_bass\" value=\"3\"/></Orvenda>"},
     };
     for (const auto& [name, state] : presets)
     {
@@ -296,7 +299,7 @@ TEST_F(PresetManagerTest, StoredStatesThatCannotBeAppliedApplyNothing)
     ASSERT_TRUE(file.writeTo(userPresetFile()));
 
     const auto manager = makeManager(store());
-    ASSERT_EQ(manager->getNumUserPresets(), 5);
+    ASSERT_EQ(manager->getNumUserPresets(), 6);
     setPlainValue(store(), "ch1_input", -2.0f);
 
     for (int i = 0; i < 4; ++i)
@@ -314,6 +317,12 @@ TEST_F(PresetManagerTest, StoredStatesThatCannotBeAppliedApplyNothing)
 
     manager->loadPreset(numFactoryPresets + 4);
     EXPECT_NEAR(plainValue(store(), "ch1_input"), 4.0f, 1.0e-5f);
+
+    // Values that are not numbers fall back to the defaults instead of reaching the audio.
+    manager->loadPreset(numFactoryPresets + 5);
+    EXPECT_EQ(plainValue(store(), "ch1_input"), 0.0f);
+    EXPECT_EQ(plainValue(store(), "ch1_bass"), 0.0f);
+    EXPECT_NEAR(plainValue(store(), "ch2_bass"), 3.0f, 1.0e-5f);
 }
 
 TEST_F(PresetManagerTest, SeveralOperationsInOneTurnBringOneCallback)
