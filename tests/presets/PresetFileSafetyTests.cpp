@@ -124,6 +124,20 @@ TEST_F(PresetFileSafetyTest, NoTemporaryFileIsLeftBehind)
 }
 
 #if JUCE_LINUX || JUCE_MAC
+TEST_F(PresetFileSafetyTest, AUserFileThatIsALinkStaysALink)
+{
+    const auto realFile = scratchFolder().getChildFile("synced-presets.xml");
+    ASSERT_TRUE(realFile.replaceWithText("<UserPresets/>", false, false, nullptr));
+    presetFolder().createDirectory();
+    ASSERT_TRUE(realFile.createSymbolicLink(userPresetFile(), false));
+
+    const auto manager = makeManager(store());
+    manager->saveAsNew("Through the link");
+
+    EXPECT_TRUE(userPresetFile().isSymbolicLink());
+    EXPECT_EQ(presetNamesIn(realFile), "Through the link");
+}
+
 namespace
 {
 // Makes every file write beyond the given size fail, as a full disk would.
@@ -155,9 +169,12 @@ TEST_F(PresetFileSafetyTest, AFailedWriteLeavesTheOldFileWhole)
 {
     const auto manager = makeManager(store());
     manager->saveAsNew("Kept");
-    const auto userFileBefore = bytesOf(userPresetFile());
     const auto exportTarget = scratchFolder().getChildFile("target.hvpreset");
     ASSERT_TRUE(exportTarget.replaceWithText("old export", false, false, nullptr));
+
+    OrvendaAudioProcessor otherInstance;
+    makeManager(otherInstance.apvts)->saveAsNew("Elsewhere");
+    const auto userFileBefore = bytesOf(userPresetFile());
 
     {
         const FileSizeLimit limit(static_cast<rlim_t>(userFileBefore.getSize() + 200));
@@ -175,9 +192,10 @@ TEST_F(PresetFileSafetyTest, AFailedWriteLeavesTheOldFileWhole)
     EXPECT_TRUE(otherFilesInPresetFolder().isEmpty()) << otherFilesInPresetFolder();
     EXPECT_EQ(scratchFolder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
 
-    // The list kept the change; the next write that fits carries it.
-    EXPECT_EQ(manager->getNumUserPresets(), 2);
+    // The list kept the change; the next write that fits carries it, and what another
+    // instance added is taken in once.
     manager->saveCurrentPreset();
-    EXPECT_EQ(presetNamesIn(userPresetFile()), "Kept|Too much");
+    EXPECT_EQ(userPresetNames(*manager), "Kept|Too much|Elsewhere");
+    EXPECT_EQ(presetNamesIn(userPresetFile()), "Kept|Too much|Elsewhere");
 }
 #endif
