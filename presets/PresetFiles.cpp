@@ -140,6 +140,9 @@ void PresetManager::takeInPresetsAddedElsewhere(const std::vector<UserPreset>& p
         }
     }
 
+    // Seen now, whether or not the write that follows succeeds.
+    presetsLastOnDisk = presetsOnDisk;
+
     if (tookAny)
         sendChangeMessage();
 }
