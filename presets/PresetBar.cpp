@@ -37,7 +37,7 @@ PresetBar::PresetBar(PresetManager& presetManager, juce::Colour accentColour)
 PresetBar::~PresetBar()
 {
     manager.removeChangeListener(this);
-    closeOpenDialogs();
+    closeOpenWindows();
 }
 
 void PresetBar::changeListenerCallback(juce::ChangeBroadcaster*)

@@ -68,7 +68,7 @@ private:
                       std::function<void(const juce::String&)> onOk);
     void openDialog(std::unique_ptr<juce::AlertWindow> window,
                     std::function<void(juce::AlertWindow&, int)> onResult);
-    void closeOpenDialogs();
+    void closeOpenWindows();
 
     PresetManager& manager;
     juce::Colour accent;
@@ -80,8 +80,10 @@ private:
     juce::Rectangle<int> prevRect, nameRect, nextRect, slotARect, slotBRect, saveRect, saveAsRect, copyRect,
         deleteRect, importRect, exportRect;
     std::unique_ptr<juce::FileChooser> chooser;
-    // Name prompts and delete confirmations are windows of their own; the bar closes
-    // any still open when it goes, so none of them can act on a bar that is gone.
+    // The preset list, name prompts and delete confirmations are windows of their own;
+    // the bar closes any still open when it goes, so none of them can act on a bar,
+    // manager or look that is gone.
+    juce::Component::SafePointer<juce::Component> presetList;
     juce::Array<juce::Component::SafePointer<juce::AlertWindow>> openDialogs;
 
     friend struct PresetBarTestAccess;

@@ -104,14 +104,16 @@ juce::PopupMenu PresetBar::buildPresetList()
 
 void PresetBar::showPresetList()
 {
-    // The list delivers 0 when the bar goes; the weak reference also covers a choice
-    // still in flight at that moment.
     buildPresetList().showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
                                     [bar = juce::Component::SafePointer<PresetBar>(this)](int result)
                                     {
                                         if (bar != nullptr && result >= 1)
                                             bar->manager.loadPreset(result - 1);
                                     });
+
+    // The list is the front modal window now. JUCE leaves it open when its target
+    // goes, so the bar closes it itself.
+    presetList = juce::Component::getCurrentlyModalComponent();
 }
 
 void PresetBar::captureSlot(int slot)
@@ -283,26 +285,25 @@ void PresetBar::openDialog(std::unique_ptr<juce::AlertWindow> window,
     openDialogs.removeIf([](const auto& d) { return d == nullptr; });
     openDialogs.add(dialog);
 
-    // From here the modal manager owns the window (delete-when-dismissed); the
-    // callback deletes it first, and the bar deletes it if the bar goes first.
-    window.release()->enterModalState(true,
-                                      juce::ModalCallbackFunction::create(
-                                          [bar = juce::Component::SafePointer<PresetBar>(this), dialog,
-                                           onResult = std::move(onResult)](int result) mutable
-                                          {
-                                              if (dialog == nullptr)
-                                                  return;
+    auto onModalEnd = [bar = juce::Component::SafePointer<PresetBar>(this), dialog,
+                       onResult = std::move(onResult)](int result) mutable
+    {
+        if (dialog == nullptr) // closed together with the bar
+            return;
 
-                                              dialog->setLookAndFeel(nullptr);
-                                              if (bar != nullptr)
-                                                  onResult(*dialog, result);
+        dialog->setLookAndFeel(nullptr);
+        if (bar != nullptr)
+            onResult(*dialog, result);
 
-                                              dialog.deleteAndZero();
-                                          }),
-                                      true);
+        dialog.deleteAndZero();
+    };
+
+    // From here the modal manager owns the window (delete-when-dismissed); the callback
+    // deletes it first, and the bar deletes it if the bar goes first.
+    window.release()->enterModalState(true, juce::ModalCallbackFunction::create(std::move(onModalEnd)), true);
 }
 
-void PresetBar::closeOpenDialogs()
+void PresetBar::closeOpenWindows()
 {
     for (auto& dialog : openDialogs)
     {
@@ -314,4 +315,12 @@ void PresetBar::closeOpenDialogs()
     }
 
     openDialogs.clear();
+
+    // Only one pop-up list can be open at a time: a click anywhere else closes it.
+    if (presetList != nullptr && &presetList->getLookAndFeel() == &menuLookAndFeel)
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        if (presetList != nullptr)
+            presetList->setLookAndFeel(nullptr);
+    }
 }

@@ -80,7 +80,13 @@ protected:
     void answer(juce::AlertWindow& window, const juce::String& button)
     {
         window.triggerButtonClick(button);
-        pump();
+        ASSERT_TRUE(waitUntilGone(&window));
+    }
+
+    void answerWithKey(juce::AlertWindow& window, int keyCode)
+    {
+        pressKey(window, keyCode);
+        ASSERT_TRUE(waitUntilGone(&window));
     }
 
     void expectNoDialog() { EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr); }
@@ -88,7 +94,6 @@ protected:
     // Expects the warning box with this title and message, then closes it.
     void expectWarning(const juce::String& title, const juce::String& message)
     {
-        pump(30);
         auto* box = modalAlertWindow();
         ASSERT_NE(box, nullptr) << "no warning box";
         EXPECT_EQ(box->getName(), title);
@@ -235,37 +240,48 @@ TEST_F(PresetBarActions, ChoosingFromTheListLoadsThatPreset)
     showBarOnScreen();
 
     pressZone(*bar, Zone::NameBox);
-    pump(100);
     auto* menuWindow = juce::Component::getCurrentlyModalComponent();
     ASSERT_NE(menuWindow, nullptr);
     EXPECT_EQ(&menuWindow->getLookAndFeel(), Access::menuLook(*bar));
 
     // Escape closes the list without a choice.
     pressKey(*menuWindow, juce::KeyPress::escapeKey);
-    pump(100);
-    EXPECT_EQ(juce::PopupMenu::dismissAllActiveMenus(), false);
+    ASSERT_TRUE(waitUntilGone(menuWindow));
     EXPECT_EQ(manager->getCurrentIndex(), 0);
 
     // The twelfth item is the second user preset: id 12, index 11.
     pressZone(*bar, Zone::NameBox);
-    pump(100);
     menuWindow = juce::Component::getCurrentlyModalComponent();
     ASSERT_NE(menuWindow, nullptr);
     for (int i = 0; i < 12; ++i)
         pressKey(*menuWindow, juce::KeyPress::downKey);
     pressKey(*menuWindow, juce::KeyPress::returnKey);
-    pump(100);
+    ASSERT_TRUE(waitUntilGone(menuWindow));
     EXPECT_EQ(manager->getCurrentIndex(), 11);
     EXPECT_EQ(input(), 2.0f);
 
-    // The list goes with the bar and delivers nothing afterwards.
-    pressZone(*bar, Zone::NameBox);
-    pump(100);
-    ASSERT_NE(juce::Component::getCurrentlyModalComponent(), nullptr);
-    bar.reset();
-    pump(200);
-    EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
-    EXPECT_EQ(manager->getCurrentIndex(), 11);
+    // The list closes with the bar, also with a choice made but not yet delivered.
+    for (const bool chosen : {false, true})
+    {
+        pressZone(*bar, Zone::NameBox);
+        menuWindow = juce::Component::getCurrentlyModalComponent();
+        ASSERT_NE(menuWindow, nullptr);
+        const juce::Component::SafePointer<juce::Component> list(menuWindow);
+        if (chosen)
+        {
+            pressKey(*menuWindow, juce::KeyPress::downKey);
+            pressKey(*menuWindow, juce::KeyPress::returnKey);
+        }
+
+        bar.reset();
+        EXPECT_TRUE(list == nullptr || !list->isVisible());
+        EXPECT_TRUE(waitUntilGone(menuWindow));
+        EXPECT_EQ(manager->getCurrentIndex(), 11) << chosen;
+
+        bar = std::make_unique<PresetBar>(*manager, accent);
+        bar->setBounds(0, 0, 1968, 52);
+        showBarOnScreen();
+    }
 }
 
 TEST_F(PresetBarActions, CompareSlotsCaptureRecallAndLight)
@@ -441,24 +457,19 @@ TEST_F(PresetBarActions, ReturnAnswersOkAndEscapeCancels)
 {
     auto* window = openDialog(Zone::SaveAs);
     ASSERT_NE(window, nullptr);
-    pressKey(*window, juce::KeyPress::escapeKey);
-    pump();
-    expectNoDialog();
+    answerWithKey(*window, juce::KeyPress::escapeKey);
     EXPECT_EQ(manager->getNumUserPresets(), 0);
 
     window = openDialog(Zone::SaveAs);
     ASSERT_NE(window, nullptr);
-    pressKey(*window, juce::KeyPress::returnKey);
-    pump();
-    expectNoDialog();
+    answerWithKey(*window, juce::KeyPress::returnKey);
     EXPECT_EQ(manager->getNumUserPresets(), 1);
     EXPECT_EQ(manager->getCurrentPresetName(), "Clean Wire (User)");
 
     // SAVE AS on that user preset, unchanged: a second preset of the same name.
     window = openDialog(Zone::SaveAs);
     ASSERT_NE(window, nullptr);
-    pressKey(*window, juce::KeyPress::returnKey);
-    pump();
+    answerWithKey(*window, juce::KeyPress::returnKey);
     EXPECT_EQ(manager->getNumUserPresets(), 2);
     EXPECT_EQ(manager->getPresetName(10), manager->getPresetName(11));
 }
@@ -510,9 +521,7 @@ TEST_F(PresetBarActions, DeleteAsksAndRemovesThePresetCurrentAtTheClick)
     window = openDialog(Zone::Delete);
     ASSERT_NE(window, nullptr);
     manager->loadPreset(11);
-    pressKey(*window, juce::KeyPress::returnKey);
-    pump();
-    expectNoDialog();
+    answerWithKey(*window, juce::KeyPress::returnKey);
     ASSERT_EQ(manager->getNumUserPresets(), 1);
     EXPECT_EQ(manager->getPresetName(10), "Yours");
 
@@ -553,7 +562,7 @@ TEST_F(PresetBarActions, DialogsCloseWithTheBarAndNeverActAfterIt)
         if (c.managerGoesToo)
             manager.reset();
 
-        pump(); // any answer still in flight arrives now
+        pump(200); // any answer still in flight arrives now
         expectNoDialog();
 
         if (!c.managerGoesToo)
@@ -686,7 +695,6 @@ protected:
     juce::FileBrowserComponent* openChooser(Zone zone)
     {
         pressZone(*bar, zone);
-        pump(100);
         auto* dialog =
             dynamic_cast<juce::FileChooserDialogBox*>(juce::Component::getCurrentlyModalComponent());
         return dialog != nullptr ? findChild<juce::FileBrowserComponent>(*dialog) : nullptr;
@@ -698,9 +706,10 @@ protected:
         ASSERT_NE(dialog, nullptr);
         auto* button = findButton(*dialog, buttonText);
         ASSERT_NE(button, nullptr) << buttonText;
-        ASSERT_TRUE(button->isEnabled()) << buttonText;
+        // A typed file name reaches the dialog's buttons through a message.
+        ASSERT_TRUE(waitUntil([button] { return button->isEnabled(); })) << buttonText;
         button->triggerClick();
-        pump(100);
+        ASSERT_TRUE(waitUntilGone(dialog));
     }
 };
 
@@ -737,7 +746,10 @@ TEST_F(PresetBarChoosers, ExportAndImportThroughTheChoosers)
     // A chooser still open when the bar goes ends without acting.
     browser = openChooser(Zone::Import);
     ASSERT_NE(browser, nullptr);
+    const juce::Component::SafePointer<juce::Component> chooserWindow(
+        browser->findParentComponentOfClass<juce::FileChooserDialogBox>());
     bar.reset();
+    EXPECT_EQ(chooserWindow, nullptr) << "the chooser goes with the bar";
     pump(100);
     expectNoDialog();
     EXPECT_EQ(manager->getNumUserPresets(), 1);

@@ -25,16 +25,24 @@ void expectLayout(PresetBar& bar, const std::array<ZoneSpan, 11>& expected)
     }
 }
 
-// A counting stand-in for the screen: how often the bar is painted.
-struct CountingBar : PresetBar
+// Counts the bar's repaint requests: a component hands each one to its cached image.
+struct RepaintCounter : juce::CachedComponentImage
 {
-    using PresetBar::PresetBar;
-    void paint(juce::Graphics& g) override
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override
     {
-        ++paints;
-        PresetBar::paint(g);
+        ++wholeBar;
+        return true;
     }
-    int paints = 0;
+    bool invalidate(const juce::Rectangle<int>&) override
+    {
+        ++partly;
+        return true;
+    }
+    void releaseResources() override {}
+
+    int wholeBar = 0;
+    int partly = 0;
 };
 } // namespace
 
@@ -176,47 +184,49 @@ TEST_F(PresetBarLayout, LayoutIsRecomputedOnlyWhenUsed)
     EXPECT_EQ(Access::zones(*bar)[10].getX(), 749);
 }
 
-// Needs a window: repaints reach paint only through a peer.
 TEST_F(PresetBarLayout, RepaintsOnlyWhenTheHoverOrTheManagerChanges)
 {
-    bar.reset();
-    auto counting = std::make_unique<CountingBar>(*manager, accent);
-    counting->setBounds(0, 0, 1968, 52);
-    counting->addToDesktop(0);
-    counting->setVisible(true);
+    auto* counter = new RepaintCounter();
+    bar->setCachedComponentImage(counter); // the bar owns it from here
+    bar->setVisible(true);
 
-    const auto settle = [&counting]
+    struct Step
     {
-        pump(80);
-        if (auto* peer = counting->getPeer())
-            peer->performAnyPendingRepaintsNow();
+        const char* what;
+        std::function<void()> act;
+        int repaints;
     };
-    settle();
-    ASSERT_NE(counting->getPeer(), nullptr);
+    const Step steps[] = {
+        {"into a zone", [this] { moveTo(*bar, 1441, 10); }, 1},
+        {"within one zone",
+         [this]
+         {
+             moveTo(*bar, 1450, 30);
+             moveTo(*bar, 1507, 51);
+         },
+         0},
+        {"into the gap", [this] { moveTo(*bar, 1508, 20); }, 1},
+        {"along the gap", [this] { moveTo(*bar, 1510, 20); }, 0},
+        {"leaving, even without a hover", [this] { bar->mouseExit(mouseEventAt(*bar, 0, 60)); }, 1},
+        {"several changes in one turn",
+         [this]
+         {
+             manager->loadPreset(3);
+             manager->loadPreset(4);
+             pump(50);
+         },
+         1},
+        {"a press", [this] { pressAt(*bar, 1000, 20); }, 0},
+    };
 
-    counting->paints = 0;
-    moveTo(*counting, 1441, 10);
-    settle();
-    EXPECT_EQ(counting->paints, 1) << "into a zone";
+    pump(50);
+    for (const auto& step : steps)
+    {
+        counter->wholeBar = 0;
+        step.act();
+        EXPECT_EQ(counter->wholeBar, step.repaints) << step.what;
+        EXPECT_EQ(counter->partly, 0) << step.what;
+    }
 
-    counting->paints = 0;
-    moveTo(*counting, 1450, 30);
-    moveTo(*counting, 1500, 40);
-    settle();
-    EXPECT_EQ(counting->paints, 0) << "within one zone";
-
-    counting->paints = 0;
-    counting->mouseExit(mouseEventAt(*counting, 0, 60));
-    settle();
-    counting->mouseExit(mouseEventAt(*counting, 0, 60));
-    settle();
-    EXPECT_EQ(counting->paints, 2) << "leaving repaints even without a hover";
-
-    counting->paints = 0;
-    manager->loadPreset(3);
-    manager->loadPreset(4);
-    settle();
-    EXPECT_EQ(counting->paints, 1) << "coalesced change messages";
-
-    counting.reset();
+    bar->setCachedComponentImage(nullptr);
 }

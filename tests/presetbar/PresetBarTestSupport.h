@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 // Reaches the bar's private parts: its zones, hover, compare slots and the actions
@@ -135,11 +136,27 @@ inline void pump(int milliseconds = 60)
     testing_support::pumpMessages(milliseconds);
 }
 
+// Runs the message loop until the condition holds, for a few seconds at most.
+inline bool waitUntil(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 500 && !condition(); ++i)
+        pump(10);
+    return condition();
+}
+
+// A modal window is deleted once its results have been delivered.
+inline bool waitUntilGone(juce::Component* window)
+{
+    const juce::Component::SafePointer<juce::Component> watched(window);
+    return waitUntil([&watched] { return watched == nullptr; });
+}
+
 // Closes whatever modal windows the test left behind (warning boxes above all).
 inline void closeModalWindows()
 {
+    auto* front = juce::Component::getCurrentlyModalComponent();
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-    pump(30);
+    waitUntilGone(front);
 }
 
 // A real processor and manager with the ten factory presets, and a bar at design size.
