@@ -134,10 +134,10 @@ Pixel flutedKnob(float x, float y, float size, float pointerAngle)
     // Rounded, bead-blasted flank; satin lathe-turned top.
     const auto scallopSlope = -std::sin(p.psi * flutes) * 0.35f * flank;
     const auto normal = normalised(up + p.radial * (1.6f * flank * flank) + p.tangent * scallopSlope);
-    const auto ring = hashNoise(static_cast<int>(p.r * 2.2f), 3, 29u);
-    const auto sheen = latheHighlight(normal, p.tangent, 10.0f) * (0.75f + 0.5f * ring) * (1.0f - flank);
-    const auto base = 0.60f + 0.04f * ring;
-    auto level = base * (0.28f + 0.72f * diffuse(normal)) + 0.35f * sheen + 0.3f * specular(normal, 22.0f);
+    const auto ring = hashNoise(static_cast<int>(p.r * 3.0f), 3, 29u);
+    const auto sheen = latheHighlight(normal, p.tangent, 14.0f) * (0.9f + 0.2f * ring) * (1.0f - flank);
+    const auto base = 0.46f + 0.02f * ring;
+    auto level = base * (0.22f + 0.70f * diffuse(normal)) + 0.45f * sheen + 0.3f * specular(normal, 22.0f);
     auto colour = Rgb{level * 0.99f, level, level * 1.03f};
 
     // Engraved pointer, filled black, from near the centre to the rim.

@@ -209,8 +209,8 @@ void paintRackHandle(Canvas& panel, float cx)
                     const auto normal = normalised({dx, dy, std::sqrt(1.0f - d2)});
                     // Brushed along its length.
                     const auto brushed = valueNoise(px * 1.3f, py * 0.02f, 41u) - 0.5f;
-                    sum += 0.28f * chromeReflection(normal) + 0.30f * diffuse(normal) +
-                           0.35f * specular(normal, 18.0f) + 0.05f * brushed;
+                    sum += 0.35f * chromeReflection(normal) + 0.42f * diffuse(normal) +
+                           0.45f * specular(normal, 14.0f) + 0.06f * brushed;
                     coverage += 1.0f;
                 }
             if (coverage > 0.0f)

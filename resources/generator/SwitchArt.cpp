@@ -3,6 +3,7 @@
 #include "PanelLayout.h"
 
 #include <algorithm>
+#include <array>
 
 namespace artwork
 {
@@ -36,15 +37,38 @@ SegmentHit toSegment(float px, float py, float ax, float ay, float bx, float by)
 
 // ---- Toggle ----------------------------------------------------------------------
 
-constexpr float leverLength = 25.0f;
-constexpr float ballRadius = 6.0f;
+constexpr float leverLength = 24.0f;
+constexpr float ballRadius = 6.5f;
 
 struct Lever
 {
     float covered;   // 0 outside, 1 inside
     Vec3 normal;     // of the lever's surface where covered
     float tipFactor; // 0 at the bushing, 1 at the ball
+    float across;    // -1..1 across the shaft; 0 on the ball
+    bool ball;
 };
+
+// A polished rod seen side on: dark edges, a hard highlight towards the light, a dark
+// core and a softer second highlight on the far side.
+float chromeRod(float u)
+{
+    constexpr std::array<std::pair<float, float>, 8> stops{{{-1.0f, 0.18f},
+                                                            {-0.75f, 0.85f},
+                                                            {-0.5f, 0.98f},
+                                                            {-0.25f, 0.38f},
+                                                            {0.1f, 0.16f},
+                                                            {0.5f, 0.5f},
+                                                            {0.82f, 0.62f},
+                                                            {1.0f, 0.2f}}};
+    for (size_t i = 1; i < stops.size(); ++i)
+        if (u <= stops[i].first)
+        {
+            const auto t = (u - stops[i - 1].first) / (stops[i].first - stops[i - 1].first);
+            return stops[i - 1].second + (stops[i].second - stops[i - 1].second) * smoothstep(0.0f, 1.0f, t);
+        }
+    return stops.back().second;
+}
 
 Lever leverAt(float x, float y, float c, float direction)
 {
@@ -53,20 +77,21 @@ Lever leverAt(float x, float y, float c, float direction)
     if (ballDistance < ballRadius)
     {
         const auto nx = (x - c) / ballRadius, ny = (y - tipY) / ballRadius;
-        return {1.0f, normalised({nx, ny, std::sqrt(std::max(0.0f, 1.0f - nx * nx - ny * ny))}), 1.0f};
+        return {1.0f, normalised({nx, ny, std::sqrt(std::max(0.0f, 1.0f - nx * nx - ny * ny))}), 1.0f, 0.0f,
+                true};
     }
     const auto t = (y - c) * direction / leverLength;
     if (t < 0.0f || t > 1.0f)
-        return {0.0f, up, 0.0f};
-    const auto halfWidth = 3.4f + 1.4f * t;
+        return {0.0f, up, 0.0f, 0.0f, false};
+    const auto halfWidth = 3.6f + 1.2f * t;
     const auto u = (x - c) / halfWidth;
     if (std::abs(u) >= 1.0f)
-        return {0.0f, up, 0.0f};
+        return {0.0f, up, 0.0f, 0.0f, false};
     // The lever leans out of the panel towards its tip, so the side that faces the
     // camera looks away from the tip.
     constexpr auto lean = 0.75f;
     const auto depth = std::sqrt(1.0f - u * u);
-    return {1.0f, normalised({u, -direction * depth * std::cos(lean), depth * std::sin(lean)}), t};
+    return {1.0f, normalised({u, -direction * depth * std::cos(lean), depth * std::sin(lean)}), t, u, false};
 }
 
 float hexApothemDistance(float dx, float dy)
@@ -103,43 +128,46 @@ Pixel toggleSample(float x, float y, float direction)
     const auto r = std::hypot(dx, dy);
 
     // Shadows fall down and to the right of the light.
-    const auto leverShadow = leverAt(x - 3.5f, y - 6.0f, c, direction).covered;
-    const auto shadowDistance = std::hypot(dx - 2.0f, dy - 3.0f);
-    const auto nutShadow = 1.0f - smoothstep(18.0f, 25.0f, shadowDistance);
+    const auto leverShadow = leverAt(x - 2.5f, y - 4.5f, c, direction).covered;
+    const auto shadowDistance = std::hypot(dx - 2.0f, dy - 3.5f);
+    const auto nutShadow = 1.0f - smoothstep(20.0f, 28.0f, shadowDistance);
 
     const auto lever = leverAt(x, y, c, direction);
     if (lever.covered > 0.0f)
     {
-        const auto level = 0.92f * chromeReflection(lever.normal) * (0.85f + 0.15f * lever.tipFactor);
-        return {level, level, level * 1.03f, 1.0f};
+        // The lever's underside faces the dark room, its top the bright ceiling.
+        const auto facing = direction < 0.0f ? 0.8f : 1.0f;
+        const auto level = lever.ball ? 0.95f * chromeReflection(lever.normal)
+                                      : facing * chromeRod(lever.across) * (0.8f + 0.25f * lever.tipFactor);
+        return {clamp01(level), clamp01(level), clamp01(level * 1.03f), 1.0f};
     }
 
-    if (r < 5.0f)
+    if (r < 5.5f)
         return {0.02f, 0.02f, 0.02f, 1.0f}; // the hole the lever comes out of
 
     const auto hex = hexApothemDistance(dx, dy);
     Rgb colour;
-    if (r < 8.0f)
+    if (r < 9.0f)
     {
         // Top of the threaded bushing.
         const auto thread = 0.5f + 0.5f * std::sin(r * 5.5f);
         const auto normal = normalised(up + Vec3{dx, dy, 0.0f} * (0.04f * thread));
         colour = Rgb{1.0f, 1.0f, 1.0f} * (0.55f * chromeReflection(normal) * (0.7f + 0.3f * thread));
     }
-    else if (hex < 12.0f)
+    else if (hex < 14.0f)
     {
         // Hex nut: flat top, chamfered all round.
-        const auto chamfer = smoothstep(9.0f, 12.0f, hex);
-        const auto cornerRound = smoothstep(12.0f, 13.6f, r);
+        const auto chamfer = smoothstep(10.5f, 14.0f, hex);
+        const auto cornerRound = smoothstep(14.0f, 15.8f, r);
         auto normal = normalised(up + hexFaceNormal(dx, dy) * (0.9f * chamfer) +
                                  Vec3{dx / r, dy / r, 0.0f} * (0.9f * cornerRound));
         const auto satin = 0.55f * chromeReflection(normal) + 0.25f * diffuse(normal);
         colour = Rgb{satin, satin, satin * 1.02f};
     }
-    else if (r < 18.5f)
+    else if (r < 22.5f)
     {
         // Domed washer, turned on a lathe.
-        const auto dome = (r - 15.5f) / 3.0f;
+        const auto dome = (r - 18.5f) / 4.0f;
         const auto normal = normalised(up + Vec3{dx / r, dy / r, 0.0f} * (0.6f * dome));
         const auto ring = hashNoise(static_cast<int>(r * 3.0f), 1, 5u);
         const auto level = (0.45f * chromeReflection(normal) + 0.2f * diffuse(normal)) * (0.9f + 0.2f * ring);
@@ -148,7 +176,7 @@ Pixel toggleSample(float x, float y, float direction)
     else
     {
         const auto a = std::max(nutShadow * 0.55f, leverShadow * 0.45f);
-        return {0.0f, 0.0f, 0.0f, a * (1.0f - smoothstep(33.0f, 37.0f, r))};
+        return {0.0f, 0.0f, 0.0f, a * (1.0f - smoothstep(32.0f, 37.0f, r))};
     }
 
     colour = colour * (1.0f - 0.5f * leverShadow);
@@ -160,63 +188,77 @@ Pixel toggleSample(float x, float y, float direction)
 Pixel selectorSample(float x, float y, float angle)
 {
     constexpr float c = 45.0f;
+    constexpr float skirtRadius = 27.0f, capRadius = 22.5f;
+    constexpr float rear = -18.0f, tip = 35.0f;
     const auto dx = x - c, dy = y - c;
     const auto r = std::hypot(dx, dy);
     const auto dir = layout::direction(angle);
     const auto along = dx * dir.x + dy * dir.y;
     const auto across = dx * -dir.y + dy * dir.x;
 
-    // Pointer bar, a tapered capsule from behind the centre to the tip.
-    const auto bar = toSegment(along, across, -17.0f, 0.0f, 31.0f, 0.0f);
-    const auto barWidth = 11.0f - 5.5f * bar.t;
+    // Pointer bar: a tapered capsule from behind the centre out to the tip.
+    const auto barWidthAt = [](float t) { return 11.5f - 6.0f * t; };
+    const auto bar = toSegment(along, across, rear, 0.0f, tip, 0.0f);
+    const auto barWidth = barWidthAt(bar.t);
     const auto onBar = bar.distance < barWidth;
-    constexpr float skirtRadius = 24.0f;
 
     if (!onBar && r > skirtRadius)
     {
-        // Shadow of both parts on the panel.
-        const auto sBar = toSegment(along - (2.5f * dir.x + 4.5f * dir.y),
-                                    across - (2.5f * -dir.y + 4.5f * dir.x), -17.0f, 0.0f, 31.0f, 0.0f);
-        const auto barShadow = 1.0f - smoothstep(barWidth - 2.0f, barWidth + 5.0f, sBar.distance);
+        // Shadows of bar and skirt on the panel, down and to the right.
+        constexpr float ox = 2.5f, oy = 4.5f;
+        const auto sAlong = (dx - ox) * dir.x + (dy - oy) * dir.y;
+        const auto sAcross = (dx - ox) * -dir.y + (dy - oy) * dir.x;
+        const auto sBar = toSegment(sAlong, sAcross, rear, 0.0f, tip, 0.0f);
+        const auto barShadow =
+            1.0f - smoothstep(barWidthAt(sBar.t) - 2.0f, barWidthAt(sBar.t) + 4.0f, sBar.distance);
         const auto skirtShadow =
-            1.0f - smoothstep(skirtRadius - 2.0f, skirtRadius + 6.0f, std::hypot(dx - 2.5f, dy - 4.5f));
+            1.0f - smoothstep(skirtRadius - 2.0f, skirtRadius + 5.0f, std::hypot(dx - ox, dy - oy));
         const auto contact = 1.0f - smoothstep(skirtRadius, skirtRadius + 2.5f, r);
-        const auto a = std::max({barShadow * 0.55f, skirtShadow * 0.55f, contact * 0.5f});
-        return {0.0f, 0.0f, 0.0f, a * (1.0f - smoothstep(40.0f, 45.0f, r))};
+        const auto a = std::max({barShadow * 0.55f, skirtShadow * 0.6f, contact * 0.5f});
+        return {0.0f, 0.0f, 0.0f, a * (1.0f - smoothstep(39.0f, 44.5f, r))};
+    }
+
+    if (!onBar && r > capRadius)
+    {
+        // Knurled aluminium skirt ring, as on the knobs.
+        const auto phase = std::atan2(dx, -dy) * 56.0f;
+        const auto rim = smoothstep(skirtRadius - 1.5f, skirtRadius, r);
+        const auto normal = normalised(up + Vec3{dx / r, dy / r, 0.0f} * (0.5f + 0.9f * rim) +
+                                       Vec3{-dy / r, dx / r, 0.0f} * (0.5f * std::cos(phase)));
+        const auto grain = std::sin(phase) * 0.5f + 0.5f;
+        const auto level = (0.50f * (0.30f + 0.80f * diffuse(normal)) + 0.5f * specular(normal, 28.0f)) *
+                           (0.82f + 0.18f * grain);
+        return {clamp01(level), clamp01(level), clamp01(level * 1.02f), 1.0f};
     }
 
     Vec3 normal;
-    auto gloss = 1.0f;
     if (onBar)
     {
-        // Rounded ridge across the bar, sloping down at its ends.
+        // Rounded ridge across the bar, falling away at both ends.
         const auto u = across / barWidth;
-        const auto endSlope = smoothstep(barWidth * 0.4f, barWidth, bar.distance) *
-                              (bar.t <= 0.0f || bar.t >= 1.0f ? 1.0f : 0.0f);
+        const auto endSlope =
+            (bar.t <= 0.0f || bar.t >= 1.0f) ? smoothstep(0.0f, barWidth, bar.distance) : 0.0f;
         const auto alongSign = bar.t >= 1.0f ? 1.0f : -1.0f;
-        normal = normalised(Vec3{-dir.y, dir.x, 0.0f} * (1.1f * u * std::abs(u)) +
-                            Vec3{dir.x, dir.y, 0.0f} * (alongSign * 1.2f * endSlope) + up);
+        normal = normalised(Vec3{-dir.y, dir.x, 0.0f} * (1.2f * u * std::abs(u)) +
+                            Vec3{dir.x, dir.y, 0.0f} * (alongSign * 1.4f * endSlope * endSlope) + up);
     }
     else
     {
-        // Round fluted skirt below the bar.
-        const auto rim = smoothstep(skirtRadius - 7.0f, skirtRadius, r);
-        const auto flutes = std::cos(std::atan2(dx, -dy) * 24.0f);
-        normal = normalised(up + Vec3{dx / r, dy / r, 0.0f} * (1.4f * rim) +
-                            Vec3{-dy / r, dx / r, 0.0f} * (0.25f * flutes * rim));
-        gloss = 0.8f;
+        // Domed cap under the bar.
+        const auto rim = smoothstep(capRadius - 8.0f, capRadius, r);
+        normal = normalised(up + Vec3{dx / r, dy / r, 0.0f} * (1.3f * rim));
     }
 
     // Black phenolic: dark body, glossy highlight, a faint reflection of the room.
-    auto level = 0.035f + 0.05f * diffuse(normal) +
-                 gloss * (0.75f * specular(normal, 70.0f) + 0.08f * chromeReflection(normal));
+    const auto level =
+        0.04f + 0.06f * diffuse(normal) + 0.8f * specular(normal, 60.0f) + 0.10f * chromeReflection(normal);
     Rgb colour{level, level, level * 1.05f};
 
-    // Engraved index line on the bar, filled white.
+    // Engraved index line along the bar, filled white.
     if (onBar)
     {
-        const auto line = toSegment(along, across, 4.0f, 0.0f, 28.0f, 0.0f);
-        const auto paint = 1.0f - smoothstep(1.1f, 2.1f, line.distance);
+        const auto line = toSegment(along, across, 3.0f, 0.0f, tip - 4.0f, 0.0f);
+        const auto paint = 1.0f - smoothstep(1.2f, 2.2f, line.distance);
         colour = mix(colour, Rgb{0.93f, 0.91f, 0.84f} * (0.7f + 0.3f * diffuse(normal)), paint);
     }
     return {clamp01(colour.r), clamp01(colour.g), clamp01(colour.b), 1.0f};

@@ -213,13 +213,19 @@ TEST(PanelPreview, WritesThePanelInItsStatesAtFullAndHalfSize)
             const auto image = painter.render(w, h, state);
             EXPECT_EQ(image.getWidth(), w);
             writePng(image, juce::String("panel-") + name + "-" + juce::String(w) + ".png");
-            // Pixel-for-pixel details of the full-size panel, for a close look.
+            // Pixel-for-pixel halves of the full-size panel, and the switches enlarged.
             if (w == 2000)
+            {
                 for (const auto& [part, area] :
                      {std::pair{"left", juce::Rectangle<int>(0, 0, 1000, 630)},
                       std::pair{"right", juce::Rectangle<int>(1000, 0, 1000, 630)}})
                     writePng(image.getClippedImage(area),
                              juce::String("detail-") + name + "-" + part + ".png");
+                writePng(image.getClippedImage({1440, 130, 360, 210}).rescaled(1080, 630),
+                         juce::String("zoom-") + name + "-mode-power.png");
+                writePng(image.getClippedImage({880, 420, 420, 210}).rescaled(1260, 630),
+                         juce::String("zoom-") + name + "-link.png");
+            }
         }
     }
     EXPECT_TRUE(previewFolder().getChildFile("panel-stereo-2000.png").existsAsFile());
