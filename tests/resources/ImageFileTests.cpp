@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <tuple>
 
 namespace
 {
