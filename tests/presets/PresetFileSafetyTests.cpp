@@ -177,7 +177,7 @@ TEST_F(PresetFileSafetyTest, AFailedWriteLeavesTheOldFileWhole)
     const auto userFileBefore = bytesOf(userPresetFile());
 
     {
-        const FileSizeLimit limit(static_cast<rlim_t>(userFileBefore.getSize() + 200));
+        const FileSizeLimit limit(static_cast<rlim_t>(userFileBefore.size() + 200));
         manager->saveAsNew("Too much");
     }
     bool exported = true;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace preset_tests
 {
@@ -35,11 +36,14 @@ inline juce::File scratchFolder()
     return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("scratch");
 }
 
-inline juce::MemoryBlock bytesOf(const juce::File& file)
+// The file's exact bytes; empty for a missing or empty file.
+inline std::string bytesOf(const juce::File& file)
 {
     juce::MemoryBlock bytes;
     file.loadFileAsData(bytes);
-    return bytes;
+    if (bytes.isEmpty())
+        return {};
+    return {static_cast<const char*>(bytes.getData()), bytes.getSize()};
 }
 
 inline std::unique_ptr<PresetManager> makeManager(juce::AudioProcessorValueTreeState& store)
