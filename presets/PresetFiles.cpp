@@ -65,7 +65,11 @@ bool writeDocument(const juce::XmlElement& document, const juce::File& file)
 // without replacing one kept earlier.
 bool keepAside(const juce::File& file)
 {
-    return file.moveFileTo(file.getSiblingFile(file.getFileName() + ".unreadable").getNonexistentSibling());
+    const auto baseName = file.getFileName() + ".unreadable";
+    auto aside = file.getSiblingFile(baseName);
+    for (int n = 2; aside.exists(); ++n)
+        aside = file.getSiblingFile(baseName + "-" + juce::String(n));
+    return file.moveFileTo(aside);
 }
 
 bool samePreset(const PresetManager::UserPreset& a, const PresetManager::UserPreset& b)
@@ -135,6 +139,9 @@ void PresetManager::takeInPresetsAddedElsewhere(const std::vector<UserPreset>& p
             tookAny = true;
         }
     }
+
+    // Seen now, whether or not the write that follows succeeds.
+    presetsLastOnDisk = presetsOnDisk;
 
     if (tookAny)
         sendChangeMessage();

@@ -1,6 +1,7 @@
 #include "PresetManager.h"
 
 #include "../engine/SafeXml.h"
+#include "../engine/StoredState.h"
 
 namespace
 {
@@ -183,9 +184,12 @@ void PresetManager::applyPreset(int index)
     if (xml == nullptr || xml->getTagName() != apvts.state.getType().toString())
         return;
 
-    const auto tree = juce::ValueTree::fromXml(*xml);
-    if (tree.isValid())
-        apvts.replaceState(tree);
+    auto tree = juce::ValueTree::fromXml(*xml);
+    if (!tree.isValid())
+        return;
+
+    dropNonFiniteValues(tree);
+    apvts.replaceState(tree);
 }
 
 void PresetManager::applySilently(int index)

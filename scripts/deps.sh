@@ -7,7 +7,7 @@ packages=()
 for group in "$@"; do
     case "$group" in
         build) packages+=(cmake make g++ pkg-config juce-modules-source) ;;
-        test) packages+=(libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core) ;;
+        test) packages+=(libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core fonts-urw-base35) ;;
         *) echo "deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac
 done

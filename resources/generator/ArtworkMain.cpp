@@ -50,7 +50,8 @@ int run(const juce::StringArray& args)
         return 2;
     }
     const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile(args[args.size() - 1]);
-    if (!artwork::loadTypefaces())
+    const artwork::LoadedTypefaces typefaces;
+    if (!typefaces.complete())
         return 1;
 
     auto differences = 0;

@@ -219,8 +219,10 @@ void paintMeter(Canvas& panel, juce::Point<float> pivot, bool lit, const juce::S
         });
 
     const auto [black, red] = facePrint(pivot, channel);
-    panel.paint(Mask::draw(w, h, [&](juce::Graphics& g) { g.fillPath(black); }), blackInk, 0.95f);
-    panel.paint(Mask::draw(w, h, [&](juce::Graphics& g) { g.fillPath(red); }), redInk, lit ? 0.95f : 0.8f);
+    // Ink is lit by the same lamp as the card it is printed on.
+    const auto inkLight = lit ? 1.0f : 0.45f;
+    panel.paint(Mask::draw(w, h, [&](juce::Graphics& g) { g.fillPath(black); }), blackInk * inkLight, 0.95f);
+    panel.paint(Mask::draw(w, h, [&](juce::Graphics& g) { g.fillPath(red); }), redInk * inkLight, 0.95f);
 
     // Needle hub: a black cap over the movement.
     const auto hubMask = Mask::draw(

@@ -83,6 +83,7 @@ void engrave(Canvas& panel, const juce::Path& line)
     juce::PathStrokeType(1.4f).createStrokedPath(groove, line);
     const auto mask = maskOf(groove);
     panel.paint(mask, Rgb{0.02f, 0.02f, 0.02f}, 0.75f);
+    // The lip one pixel below catches the light; the groove itself stays in shadow.
     panel.paint(mask.shifted(0, 1), Rgb{0.45f, 0.45f, 0.44f}, 0.35f);
     panel.paint(mask, Rgb{0.03f, 0.03f, 0.03f}, 0.5f);
 }
@@ -150,11 +151,11 @@ void paintRackEars(Canvas& panel)
                                g.fillRoundedRectangle(x - 17.0f, y - 9.0f, 34.0f, 18.0f, 9.0f);
                    });
     panel.paint(slotMask, Rgb{0.015f, 0.015f, 0.015f}, 0.95f);
+    // The lower edge of each slot catches the light.
     const auto lip = slotMask.shifted(0, 1);
-    for (size_t i = 0; i < lip.values.size(); ++i)
-        if (const auto edge = std::max(0.0f, lip.values[i] - slotMask.values[i]); edge > 0.0f)
-            panel.blend(static_cast<int>(i % static_cast<size_t>(width)),
-                        static_cast<int>(i / static_cast<size_t>(width)), Rgb{0.5f, 0.5f, 0.5f}, edge * 0.4f);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            panel.blend(x, y, Rgb{0.5f, 0.5f, 0.5f}, std::max(0.0f, lip(x, y) - slotMask(x, y)) * 0.4f);
 
     auto angle = 0.3f;
     for (const auto x : {36.0f, static_cast<float>(width) - 36.0f})

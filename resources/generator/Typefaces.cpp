@@ -22,7 +22,7 @@ std::array<juce::Typeface::Ptr, fontFiles.size()>& typefaces()
 }
 } // namespace
 
-bool loadTypefaces()
+LoadedTypefaces::LoadedTypefaces()
 {
     for (size_t i = 0; i < fontFiles.size(); ++i)
     {
@@ -30,11 +30,17 @@ bool loadTypefaces()
         if (!juce::File(fontFiles[i]).loadFileAsData(data) || data.isEmpty())
         {
             std::cerr << "Missing font " << fontFiles[i] << " (Debian package fonts-urw-base35)\n";
-            return false;
+            allFound = false;
+            continue;
         }
         typefaces()[i] = juce::Typeface::createSystemTypefaceFor(data.getData(), data.getSize());
     }
-    return true;
+}
+
+LoadedTypefaces::~LoadedTypefaces()
+{
+    for (auto& typeface : typefaces())
+        typeface = nullptr;
 }
 
 juce::Font font(Face face, float height, float extraKerning)

@@ -14,8 +14,21 @@ enum class Face
     wordmark
 };
 
-// Loads every face; false (with a message on stderr) when a font file is missing.
-bool loadTypefaces();
+// Holds every face while it lives; font() may be used only then.
+class LoadedTypefaces
+{
+public:
+    LoadedTypefaces();
+    ~LoadedTypefaces();
+    LoadedTypefaces(const LoadedTypefaces&) = delete;
+    LoadedTypefaces& operator=(const LoadedTypefaces&) = delete;
+
+    // False (with a message on stderr) when a font file is missing.
+    bool complete() const { return allFound; }
+
+private:
+    bool allFound = true;
+};
 
 juce::Font font(Face face, float height, float extraKerning = 0.0f);
 

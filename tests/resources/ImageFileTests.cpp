@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <tuple>
 
 namespace
 {
@@ -249,4 +251,74 @@ TEST(ImageFiles, NeedleStandsUpOnTheMiddleOfItsBottomEdge)
         EXPECT_EQ(needle.getPixelAt(8, y).getAlpha(), needle.getPixelAt(10, y).getAlpha()) << "row " << y;
     }
     EXPECT_EQ(needle.getPixelAt(9, 0).getAlpha(), 0);
+}
+
+namespace
+{
+float meanBrightness(const juce::Image& image, juce::Rectangle<int> area)
+{
+    auto sum = 0.0f;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            sum += brightness(image, x, y);
+    return sum / static_cast<float>(area.getWidth() * area.getHeight());
+}
+} // namespace
+
+// The preset bar is drawn over the strip, the documentation link over its zone.
+TEST(ImageFiles, BackgroundsKeepThePresetStripPlainAndTheManualLegendInItsZone)
+{
+    const juce::Rectangle<int> strip{17, 5, 1968, 52};
+    const juce::Rectangle<int> documentation{350, 251, 77, 26};
+    for (const auto* name : {"orvenda-on.jpg", "orvenda-off.jpg", "orvenda-mono.jpg"})
+    {
+        SCOPED_TRACE(name);
+        const auto image = decode(name);
+        auto darkest = 1.0f, lightest = 0.0f;
+        for (int y = strip.getY(); y < strip.getBottom(); ++y)
+            for (int x = strip.getX(); x < strip.getRight(); ++x)
+            {
+                darkest = std::min(darkest, brightness(image, x, y));
+                lightest = std::max(lightest, brightness(image, x, y));
+            }
+        EXPECT_LT(lightest, 0.12f);
+        EXPECT_LT(lightest - darkest, 0.05f);
+
+        // Printed ink inside the zone, bare metal in a band around it.
+        auto inkInside = 0;
+        for (int y = documentation.getY(); y < documentation.getBottom(); ++y)
+            for (int x = documentation.getX(); x < documentation.getRight(); ++x)
+                inkInside += brightness(image, x, y) > 0.6f ? 1 : 0;
+        EXPECT_GT(inkInside, 100);
+        const auto band = documentation.expanded(6);
+        for (int y = band.getY(); y < band.getBottom(); ++y)
+            for (int x = band.getX(); x < band.getRight(); ++x)
+            {
+                if (documentation.contains(x, y))
+                    continue;
+                ASSERT_LT(brightness(image, x, y), 0.35f) << "ink outside the zone at " << x << ", " << y;
+            }
+    }
+}
+
+// Off is the same unit with its lamp and meters dark; mono darkens only channel 2's meter.
+TEST(ImageFiles, BackgroundsShowTheUnitsStates)
+{
+    const auto on = decode("orvenda-on.jpg"), off = decode("orvenda-off.jpg"),
+               mono = decode("orvenda-mono.jpg");
+    const juce::Rectangle<int> lamp{1715, 153, 20, 20};
+    const juce::Rectangle<int> meter1{661, 200, 60, 40}, meter2{1078, 200, 60, 40};
+    const juce::Rectangle<int> knobScale{160, 380, 300, 240};
+
+    EXPECT_GT(meanBrightness(on, lamp), meanBrightness(off, lamp) + 0.3f);
+    EXPECT_NEAR(meanBrightness(mono, lamp), meanBrightness(on, lamp), 0.02f);
+
+    for (const auto& meter : {meter1, meter2})
+        EXPECT_GT(meanBrightness(on, meter), meanBrightness(off, meter) + 0.25f);
+    EXPECT_NEAR(meanBrightness(mono, meter1), meanBrightness(on, meter1), 0.02f);
+    EXPECT_GT(meanBrightness(on, meter2), meanBrightness(mono, meter2) + 0.25f);
+    EXPECT_NEAR(meanBrightness(mono, meter2), meanBrightness(off, meter2), 0.02f);
+
+    // Everything else is the same panel.
+    EXPECT_NEAR(meanBrightness(on, knobScale), meanBrightness(off, knobScale), 0.01f);
 }
