@@ -1,25 +1,18 @@
 #include "PluginEditor.h"
 
 #include "../presets/FactoryPresets.h"
+#include "PanelLayout.h"
 
 #include <BinaryData.h>
 
 namespace
 {
-constexpr int designWidth = 2000;
-constexpr int designHeight = 630;
+using panel::designHeight;
+using panel::designWidth;
 constexpr int minimumWidth = 800;
 constexpr int minimumHeight = 252;
 
-const juce::Rectangle<int> presetBarBounds{17, 5, 1968, 52};
 const juce::Colour accentColour{0xFFC8902A};
-
-struct KnobRow
-{
-    const char* parameterId;
-    juce::Rectangle<int> bounds;
-    SpriteKnobLF OrvendaAudioProcessorEditor::*look;
-};
 
 juce::Image imageFrom(const char* data, int size)
 {
@@ -76,36 +69,28 @@ OrvendaAudioProcessorEditor::~OrvendaAudioProcessorEditor()
 
 void OrvendaAudioProcessorEditor::buildKnobs()
 {
-    const KnobRow rows[] = {
-        {"ch1_input", {231, 437, 130, 130}, &OrvendaAudioProcessorEditor::inputKnobLF},
-        {"ch1_bass", {425, 463, 90, 90}, &OrvendaAudioProcessorEditor::toneKnobLF},
-        {"ch1_treble", {587, 463, 90, 90}, &OrvendaAudioProcessorEditor::toneKnobLF},
-        {"ch1_output", {742, 437, 130, 130}, &OrvendaAudioProcessorEditor::outputKnobLF},
-        {"ch2_input", {1111, 437, 130, 130}, &OrvendaAudioProcessorEditor::inputKnobLF},
-        {"ch2_bass", {1305, 463, 90, 90}, &OrvendaAudioProcessorEditor::toneKnobLF},
-        {"ch2_treble", {1467, 463, 90, 90}, &OrvendaAudioProcessorEditor::toneKnobLF},
-        {"ch2_output", {1621, 437, 130, 130}, &OrvendaAudioProcessorEditor::outputKnobLF},
-    };
-
-    for (const auto& row : rows)
+    for (size_t i = 0; i < panel::knobs.size(); ++i)
     {
+        const auto& place = panel::knobs[i];
+        auto& look = !place.large ? toneKnobLF : i % 4 == 0 ? inputKnobLF : outputKnobLF;
+
         KnobControl knob;
         knob.slider = std::make_unique<juce::Slider>();
-        knob.bounds = row.bounds;
-        knob.slider->setLookAndFeel(&(this->*row.look));
+        knob.bounds = place.bounds;
+        knob.slider->setLookAndFeel(&look);
         knob.slider->setSliderStyle(juce::Slider::RotaryVerticalDrag);
         knob.slider->setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
         knob.slider->setPopupDisplayEnabled(true, false, this, 2000);
         addAndMakeVisible(*knob.slider);
         knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(
-            processorRef.apvts, row.parameterId, *knob.slider);
+            processorRef.apvts, place.parameterId, *knob.slider);
         knobs.push_back(std::move(knob));
     }
 }
 
 void OrvendaAudioProcessorEditor::buildButtons()
 {
-    buttons = {{"power", {1688, 197, 75, 75}, true}, {"link", {950, 455, 75, 75}, true}};
+    buttons = {{"power", panel::powerToggle, true}, {"link", panel::linkToggle, true}};
 }
 
 void OrvendaAudioProcessorEditor::setupPresets()
@@ -134,7 +119,7 @@ void OrvendaAudioProcessorEditor::layoutChildren()
     for (auto& knob : knobs)
         knob.slider->setBounds(scaled(knob.bounds));
     if (presetBar != nullptr)
-        presetBar->setBounds(scaled(presetBarBounds));
+        presetBar->setBounds(scaled(panel::presetBarBounds));
 }
 
 juce::Rectangle<int> OrvendaAudioProcessorEditor::scaled(const juce::Rectangle<int>& designBounds) const

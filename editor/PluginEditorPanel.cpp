@@ -1,18 +1,15 @@
 // The panel's own drawing, its clickable zones and its 30 Hz tick.
 #include "PluginEditor.h"
 
+#include "PanelLayout.h"
+
 #include <cmath>
 
 namespace
 {
-const juce::Rectangle<int> selectorZone{1497, 209, 90, 90};
-const juce::Rectangle<int> documentationZone{350, 251, 77, 26};
-constexpr float needle1PivotX = 781.0f;
-constexpr float needle2PivotX = 1198.0f;
-constexpr float needlePivotY = 320.0f;
-
-constexpr float restAngle = -1.05f;
-constexpr float fullScaleAngle = 1.2f;
+using panel::documentationZone;
+using panel::selectorZone;
+constexpr float restAngle = panel::needleRestAngle;
 
 const char* const documentationAddress = "https://halvane.audio/documentation";
 
@@ -53,9 +50,13 @@ void OrvendaAudioProcessorEditor::paint(juce::Graphics& g)
 
     if (needleImage.isValid())
     {
-        const float pivotY = float(getHeight()) * needlePivotY / 630.0f;
-        drawNeedle(g, needle1PivotX * float(getWidth()) / 2000.0f, pivotY, needleAngleCh1);
-        drawNeedle(g, needle2PivotX * float(getWidth()) / 2000.0f, pivotY, needleAngleCh2);
+        const float angles[] = {needleAngleCh1, needleAngleCh2};
+        for (size_t i = 0; i < 2; ++i)
+        {
+            const auto pivot = panel::needlePivots[i];
+            drawNeedle(g, pivot.x * float(getWidth()) / 2000.0f, float(getHeight()) * pivot.y / 630.0f,
+                       angles[i]);
+        }
     }
 }
 
@@ -128,9 +129,7 @@ void OrvendaAudioProcessorEditor::mouseDown(const juce::MouseEvent& event)
 
 float OrvendaAudioProcessorEditor::levelToAngle(float level)
 {
-    const float decibels = level > 0.0f ? std::max(-90.0f, 20.0f * std::log10(level)) : -90.0f;
-    const float n = juce::jlimit(0.0f, 1.0f, (decibels + 3.0f + 23.0f) / 23.0f);
-    return restAngle + (fullScaleAngle - restAngle) * std::pow(n, 0.7f);
+    return panel::needleAngleForDecibels(level > 0.0f ? std::max(-90.0f, 20.0f * std::log10(level)) : -90.0f);
 }
 
 void OrvendaAudioProcessorEditor::timerCallback()
