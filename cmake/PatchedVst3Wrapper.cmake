@@ -31,15 +31,6 @@ function(_orvenda_replace_once old new)
     set(_source "${_changed}" PARENT_SCOPE)
 endfunction()
 
-# Compare the tag as bytes: building a String from arbitrary bytes can read past the end.
-_orvenda_replace_once(
-"            String magic (CharPointer_UTF8 (buffer + size - jucePrivDataIdentifierSize),
-                          CharPointer_UTF8 (buffer + size));
-
-            if (magic == kJucePrivateDataIdentifier)"
-"            if (std::memcmp (buffer + size - jucePrivDataIdentifierSize,
-                             kJucePrivateDataIdentifier, jucePrivDataIdentifierSize) == 0)")
-
 _orvenda_replace_once(
 "                privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
                 size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);

@@ -23,6 +23,10 @@ run_ctest build
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
     -DORVENDA_SANITIZE=ON -DORVENDA_WERROR=OFF -DORVENDA_TESTS=ON
 cmake --build build-sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-sanitize
+# JUCE forks gsettings from the plug-in's message thread while other threads run; the
+# child then mallocs before exec and, under AddressSanitizer, can deadlock on the lock of
+# ASan's allocation-stack store that another thread held at fork time, and spin for ever.
+# Without allocation stacks that store is never locked.
+ASAN_OPTIONS=detect_leaks=1:malloc_context_size=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-sanitize
 
 echo "All tests passed."
