@@ -16,7 +16,10 @@ juce::PropertiesFile::Options settingsOptions()
 }
 } // namespace
 
-PluginSettings::PluginSettings() : propertiesFile(std::make_unique<juce::PropertiesFile>(settingsOptions())) {}
+PluginSettings::PluginSettings()
+    : propertiesFile(std::make_unique<juce::PropertiesFile>(settingsOptions()))
+{
+}
 
 int PluginSettings::getWindowWidth() const
 {

@@ -56,8 +56,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout OrvendaAudioProcessor::creat
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
     const char* const decibelIds[][2] = {
-        {"ch1_input", "Ch1 Input"}, {"ch1_bass", "Ch1 Bass"}, {"ch1_treble", "Ch1 Treble"},
-        {"ch1_output", "Ch1 Output"}, {"ch2_input", "Ch2 Input"}, {"ch2_bass", "Ch2 Bass"},
+        {"ch1_input", "Ch1 Input"},   {"ch1_bass", "Ch1 Bass"},     {"ch1_treble", "Ch1 Treble"},
+        {"ch1_output", "Ch1 Output"}, {"ch2_input", "Ch2 Input"},   {"ch2_bass", "Ch2 Bass"},
         {"ch2_treble", "Ch2 Treble"}, {"ch2_output", "Ch2 Output"},
     };
     for (const auto& [id, name] : decibelIds)
@@ -66,8 +66,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout OrvendaAudioProcessor::creat
 
     layout.add(std::make_unique<juce::AudioParameterBool>(juce::ParameterID{"power", 0}, "Power", true));
     layout.add(std::make_unique<juce::AudioParameterBool>(juce::ParameterID{"link", 0}, "Link", false));
-    layout.add(std::make_unique<juce::AudioParameterChoice>(juce::ParameterID{"stereo_mode", 0}, "Stereo Mode",
-                                                            juce::StringArray{"Mono", "Stereo", "Dual"}, 2));
+    layout.add(std::make_unique<juce::AudioParameterChoice>(
+        juce::ParameterID{"stereo_mode", 0}, "Stereo Mode", juce::StringArray{"Mono", "Stereo", "Dual"}, 2));
     return layout;
 }
 
@@ -316,13 +316,16 @@ void OrvendaAudioProcessor::setStateInformation(const void* data, int sizeInByte
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt(data) != magic)
         return;
 
-    const auto storedLength = static_cast<int>(juce::ByteOrder::littleEndianInt(static_cast<const char*>(data) + 4));
+    const auto storedLength =
+        static_cast<int>(juce::ByteOrder::littleEndianInt(static_cast<const char*>(data) + 4));
     if (storedLength <= 0)
         return;
 
-    const auto text = juce::String::fromUTF8(static_cast<const char*>(data) + 8, juce::jmin(sizeInBytes - 8, storedLength));
+    const auto text =
+        juce::String::fromUTF8(static_cast<const char*>(data) + 8, juce::jmin(sizeInBytes - 8, storedLength));
     const auto xml = parseXmlSafely(text);
-    if (xml == nullptr || !xml->hasTagName(apvts.state.getType()))
+    // Exact match: XmlElement::hasTagName would also accept another letter case.
+    if (xml == nullptr || xml->getTagName() != apvts.state.getType().toString())
         return;
 
     auto state = juce::ValueTree::fromXml(*xml);
@@ -332,8 +335,8 @@ void OrvendaAudioProcessor::setStateInformation(const void* data, int sizeInByte
 
 bool OrvendaAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
 {
-    return layouts.getMainInputChannelSet() == layouts.getMainOutputChannelSet()
-           && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+    return layouts.getMainInputChannelSet() == layouts.getMainOutputChannelSet() &&
+           layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
