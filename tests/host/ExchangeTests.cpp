@@ -4,12 +4,10 @@
 // platform's module then restores that state and renders the same audio from the
 // folder it is given (ORVENDA_EXCHANGE_READ). Without those variables these tests
 // are skipped; the test scripts run them across the native and the Windows build.
-#include <gtest/gtest.h>
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "HostedPlugin.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -65,20 +63,7 @@ const AudioCase audioCases[] = {
 
 juce::String environment(const char* name)
 {
-    const char* const value = std::getenv(name);
-    return value != nullptr ? juce::String(value) : juce::String();
-}
-
-std::unique_ptr<juce::AudioPluginInstance> loadModule()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, environment("ORVENDA_VST3"));
-    if (types.isEmpty())
-        return nullptr;
-
-    juce::String error;
-    return format.createInstanceFromDescription(*types[0], sampleRate, blockSize, error);
+    return juce::SystemStats::getEnvironmentVariable(name, {});
 }
 
 // The plug-in's own state chunk: the state tree as XML in JUCE's binary envelope.
@@ -104,29 +89,6 @@ juce::MemoryBlock makeChunk(int stereoMode, bool power, bool link, const juce::S
     juce::MemoryBlock chunk;
     juce::AudioProcessor::copyXmlToBinary(root, chunk);
     return chunk;
-}
-
-// What a VST3 host stores for the plug-in: the component's state stream. JUCE's
-// host carries it base64-encoded in its own "VST3PluginState" element.
-juce::MemoryBlock componentState(juce::AudioPluginInstance& instance)
-{
-    juce::MemoryBlock hostState;
-    instance.getStateInformation(hostState);
-    juce::MemoryBlock component;
-    if (const auto xml = juce::AudioProcessor::getXmlFromBinary(hostState.getData(),
-                                                                static_cast<int>(hostState.getSize())))
-        if (const auto* element = xml->getChildByName("IComponent"))
-            component.fromBase64Encoding(element->getAllSubText());
-    return component;
-}
-
-void setComponentState(juce::AudioPluginInstance& instance, const juce::MemoryBlock& component)
-{
-    juce::XmlElement hostState("VST3PluginState");
-    hostState.createNewChildElement("IComponent")->addTextElement(component.toBase64Encoding());
-    juce::MemoryBlock data;
-    juce::AudioProcessor::copyXmlToBinary(hostState, data);
-    instance.setStateInformation(data.getData(), static_cast<int>(data.getSize()));
 }
 
 // The plug-in's XML inside a component state (before the trailer JUCE's wrapper adds).
@@ -163,10 +125,8 @@ juce::AudioBuffer<float> makeInput()
 // interleaved little-endian floats (the byte order of both platforms).
 juce::MemoryBlock render(const AudioCase& audioCase)
 {
-    auto instance = loadModule();
-    if (instance == nullptr)
-        return {};
-    setComponentState(*instance, makeChunk(audioCase.stereoMode, true, audioCase.link, {}));
+    auto instance = hosting::createInstance(sampleRate, blockSize);
+    hosting::setComponentState(*instance, makeChunk(audioCase.stereoMode, true, audioCase.link, {}));
     instance->prepareToPlay(sampleRate, blockSize);
 
     auto buffer = makeInput();
@@ -187,11 +147,6 @@ juce::MemoryBlock render(const AudioCase& audioCase)
     return interleaved;
 }
 
-juce::File exchangeFolder(const char* variable)
-{
-    return juce::File(environment(variable));
-}
-
 float plainValue(const juce::AudioProcessorParameter& parameter, float normalised)
 {
     const auto name = parameter.getName(100);
@@ -205,15 +160,15 @@ float plainValue(const juce::AudioProcessorParameter& parameter, float normalise
 
 TEST(Exchange, WriteStateAndAudio)
 {
-    const auto folder = exchangeFolder("ORVENDA_EXCHANGE_WRITE");
-    if (environment("ORVENDA_EXCHANGE_WRITE").isEmpty())
+    const auto path = environment("ORVENDA_EXCHANGE_WRITE");
+    if (path.isEmpty())
         GTEST_SKIP() << "ORVENDA_EXCHANGE_WRITE names no folder";
+    const juce::File folder(path);
     ASSERT_TRUE(folder.createDirectory());
 
-    auto instance = loadModule();
-    ASSERT_NE(instance, nullptr) << "ORVENDA_VST3 does not load: " << environment("ORVENDA_VST3");
-    setComponentState(*instance, makeChunk(0, false, true, savedPresetName()));
-    const auto saved = componentState(*instance);
+    auto instance = hosting::createInstance(sampleRate, blockSize);
+    hosting::setComponentState(*instance, makeChunk(0, false, true, savedPresetName()));
+    const auto saved = hosting::componentState(*instance);
     ASSERT_GT(saved.getSize(), 0u);
     ASSERT_TRUE(folder.getChildFile("state.bin").replaceWithData(saved.getData(), saved.getSize()));
 
@@ -227,34 +182,27 @@ TEST(Exchange, WriteStateAndAudio)
 
 TEST(Exchange, ReadRestoresEveryParameterAndThePresetName)
 {
-    const auto folder = exchangeFolder("ORVENDA_EXCHANGE_READ");
-    if (environment("ORVENDA_EXCHANGE_READ").isEmpty())
+    const auto path = environment("ORVENDA_EXCHANGE_READ");
+    if (path.isEmpty())
         GTEST_SKIP() << "ORVENDA_EXCHANGE_READ names no folder";
+    const juce::File folder(path);
 
     juce::MemoryBlock foreign;
     ASSERT_TRUE(folder.getChildFile("state.bin").loadFileAsData(foreign));
-    auto instance = loadModule();
-    ASSERT_NE(instance, nullptr) << "ORVENDA_VST3 does not load: " << environment("ORVENDA_VST3");
-    setComponentState(*instance, foreign);
+    auto instance = hosting::createInstance(sampleRate, blockSize);
+    hosting::setComponentState(*instance, foreign);
 
     // What the host sees, parameter by parameter.
-    const auto& parameters = instance->getParameters();
     for (const auto& expected : savedValues)
     {
-        const auto* parameter = [&]() -> juce::AudioProcessorParameter*
-        {
-            for (auto* candidate : parameters)
-                if (candidate->getName(100) == expected.name)
-                    return candidate;
-            return nullptr;
-        }();
+        const auto* parameter = hosting::findParameter(*instance, expected.name);
         ASSERT_NE(parameter, nullptr) << expected.name;
         EXPECT_NEAR(parameter->getValue(), expected.normalised, 1.0e-6f) << expected.name;
         EXPECT_NEAR(plainValue(*parameter, parameter->getValue()), expected.plain, 1.0e-4f) << expected.name;
     }
 
     // What the plug-in saves again: the same values and name, in the same bytes.
-    const auto again = componentState(*instance);
+    const auto again = hosting::componentState(*instance);
     const auto xml = pluginXml(again);
     ASSERT_NE(xml, nullptr);
     EXPECT_EQ(xml->getStringAttribute("currentPreset"), savedPresetName());
@@ -269,9 +217,10 @@ TEST(Exchange, ReadRestoresEveryParameterAndThePresetName)
 
 TEST(Exchange, ReadAudioAgreesWithTheOtherPlatform)
 {
-    const auto folder = exchangeFolder("ORVENDA_EXCHANGE_READ");
-    if (environment("ORVENDA_EXCHANGE_READ").isEmpty())
+    const auto path = environment("ORVENDA_EXCHANGE_READ");
+    if (path.isEmpty())
         GTEST_SKIP() << "ORVENDA_EXCHANGE_READ names no folder";
+    const juce::File folder(path);
 
     float largest = 0.0f;
     for (const auto& audioCase : audioCases)
