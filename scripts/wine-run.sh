@@ -16,7 +16,8 @@ export WINEPREFIX="$ORVENDA_WINE_DIR/prefix"
 export WINEARCH=win64
 export WINEDEBUG=-all
 # No Mono or Gecko: nothing here needs them, and their install prompts would wait.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No debugger either: a crashing program then ends at once instead of waiting on it.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 
 case "${1:-}" in
     --start)
