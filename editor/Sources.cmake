@@ -1,2 +1,3 @@
 list(APPEND ORVENDA_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/PluginSettings.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/PluginSettings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SpriteKnobLF.cpp)

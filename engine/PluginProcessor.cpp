@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "SafeXml.h"
+#include "StoredState.h"
 
 #include <cmath>
 #include <math.h>
@@ -23,16 +24,6 @@ float decibelsToGain(float decibels)
 bool isOn(const std::atomic<float>* value)
 {
     return value->load() > 0.5f;
-}
-
-// A stored value that is not a finite number would reach the audio path as NaN or
-// infinity; without it the parameter store falls back to the parameter's default.
-void dropNonFiniteValues(juce::ValueTree& state)
-{
-    static const juce::Identifier value("value");
-    for (auto child : state)
-        if (child.hasProperty(value) && !std::isfinite(static_cast<double>(child.getProperty(value))))
-            child.removeProperty(value, nullptr);
 }
 
 bool isFinite(const Biquad& filter)
