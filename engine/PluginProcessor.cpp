@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "../editor/PluginEditor.h"
 #include "SafeXml.h"
 #include "StoredState.h"
 
@@ -265,7 +266,7 @@ bool OrvendaAudioProcessor::isMidiEffect() const
 
 juce::AudioProcessorEditor* OrvendaAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new OrvendaAudioProcessorEditor(*this);
 }
 
 bool OrvendaAudioProcessor::hasEditor() const

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "editor/PanelLayout.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
 #include <cmath>
 
-// Where the editor places its controls on the 2000 x 630 panel, and how its knobs and
-// needles turn. The artwork is drawn to these numbers so that every printed scale and
-// legend sits under the control that the editor draws over it.
+// The editor's layout (editor/PanelLayout.h) as the artwork needs it, with what the
+// artwork adds: legends, knob and selector pointer angles and the meter calibration.
+// Every printed scale and legend sits under the control that the editor draws over it.
 namespace artwork::layout
 {
-constexpr int panelWidth = 2000;
-constexpr int panelHeight = 630;
+constexpr int panelWidth = panel::designWidth;
+constexpr int panelHeight = panel::designHeight;
 
 enum class KnobKind
 {
@@ -26,23 +28,22 @@ struct Knob
     KnobKind kind;
 };
 
-inline const std::array<Knob, 8> knobs{{
-    {"INPUT", {231, 437, 130, 130}, KnobKind::large},
-    {"BASS", {425, 463, 90, 90}, KnobKind::small},
-    {"TREBLE", {587, 463, 90, 90}, KnobKind::small},
-    {"OUTPUT", {742, 437, 130, 130}, KnobKind::large},
-    {"INPUT", {1111, 437, 130, 130}, KnobKind::large},
-    {"BASS", {1305, 463, 90, 90}, KnobKind::small},
-    {"TREBLE", {1467, 463, 90, 90}, KnobKind::small},
-    {"OUTPUT", {1621, 437, 130, 130}, KnobKind::large},
-}};
+inline const std::array<Knob, 8> knobs = []
+{
+    const char* const legends[] = {"INPUT", "BASS", "TREBLE", "OUTPUT"};
+    std::array<Knob, 8> result{};
+    for (size_t i = 0; i < result.size(); ++i)
+        result[i] = {legends[i % 4], panel::knobs[i].bounds,
+                     panel::knobs[i].large ? KnobKind::large : KnobKind::small};
+    return result;
+}();
 
-inline const juce::Rectangle<int> powerToggle{1688, 197, 75, 75};
-inline const juce::Rectangle<int> linkToggle{950, 455, 75, 75};
-inline const juce::Rectangle<int> selector{1497, 209, 90, 90};
-inline const juce::Rectangle<int> documentationZone{350, 251, 77, 26};
-inline const juce::Rectangle<int> presetStrip{17, 5, 1968, 52};
-inline const std::array<juce::Point<float>, 2> needlePivots{{{781.0f, 320.0f}, {1198.0f, 320.0f}}};
+inline const juce::Rectangle<int>& powerToggle = panel::powerToggle;
+inline const juce::Rectangle<int>& linkToggle = panel::linkToggle;
+inline const juce::Rectangle<int>& selector = panel::selectorZone;
+inline const juce::Rectangle<int>& documentationZone = panel::documentationZone;
+inline const juce::Rectangle<int>& presetStrip = panel::presetBarBounds;
+inline const std::array<juce::Point<float>, 2>& needlePivots = panel::needlePivots;
 
 // Knob frames: 25 frames for -12..+12 dB, one per decibel. Angles in radians, 0 straight
 // up, clockwise positive; the pointer sweeps 270 degrees.
@@ -61,23 +62,13 @@ constexpr std::array<float, 3> selectorAngles{{-0.87f, 0.0f, 0.87f}};
 // bottom edge.
 constexpr int needleWidth = 19;
 constexpr int needleHeight = 143;
-constexpr float needleRestAngle = -1.05f;
-constexpr float needleFullAngle = 1.2f;
-
-// Where the editor's needle points for a linear level: -26 dB and below rest, -3 dB and
-// above are full scale, with a 0.7 power law between.
-inline float needleAngleForDb(float dB)
-{
-    const auto n = juce::jlimit(0.0f, 1.0f, (dB + 3.0f + 23.0f) / 23.0f);
-    return needleRestAngle + (needleFullAngle - needleRestAngle) * std::pow(n, 0.7f);
-}
 
 // The meter is printed as a VU scale calibrated to 0 VU = -6 dBFS RMS, which makes its
 // travel exactly -20 VU (rest) to +3 VU (full scale).
 constexpr float zeroVuInDbfs = -6.0f;
 inline float needleAngleForVu(float vu)
 {
-    return needleAngleForDb(vu + zeroVuInDbfs);
+    return panel::needleAngleForDecibels(vu + zeroVuInDbfs);
 }
 
 // Direction of an angle on screen: 0 up, clockwise positive, y down.

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "../engine/PluginProcessor.h"
+#include "../presets/PresetBar.h"
+#include "../presets/PresetManager.h"
+#include "SpriteKnobLF.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <vector>
+
+// The plug-in's window: a resizable artwork panel laid out in a 2000 x 630 design space.
+class OrvendaAudioProcessorEditor : public juce::AudioProcessorEditor, private juce::Timer
+{
+public:
+    explicit OrvendaAudioProcessorEditor(OrvendaAudioProcessor& owner);
+    ~OrvendaAudioProcessorEditor() override;
+
+    void mouseMove(const juce::MouseEvent& event) override;
+    void mouseDown(const juce::MouseEvent& event) override;
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+    // The needle angle for a linear level: rest at -26 dB and below, full scale at -3 dB.
+    static float levelToAngle(float level);
+
+    struct KnobControl
+    {
+        std::unique_ptr<juce::Slider> slider;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+        juce::Rectangle<int> bounds;
+    };
+
+    struct ButtonControl
+    {
+        juce::String paramId;
+        juce::Rectangle<int> bounds;
+        bool onFrameLeft;
+    };
+
+private:
+    void timerCallback() override;
+
+    void buildKnobs();
+    void buildButtons();
+    void setupPresets();
+    void layoutChildren();
+
+    juce::Rectangle<int> scaled(const juce::Rectangle<int>& designBounds) const;
+    float rawValue(const char* parameterId) const;
+    void drawToggle(juce::Graphics& g, const ButtonControl& button) const;
+    void drawNeedle(juce::Graphics& g, float pivotX, float pivotY, float angle) const;
+    void mirrorLinkKnobs();
+
+    OrvendaAudioProcessor& processorRef;
+    SpriteKnobLF inputKnobLF;
+    SpriteKnobLF outputKnobLF;
+    SpriteKnobLF toneKnobLF;
+    std::vector<KnobControl> knobs;
+    std::vector<ButtonControl> buttons;
+    std::unique_ptr<PresetManager> presetManager;
+    std::unique_ptr<PresetBar> presetBar;
+    juce::Image backgroundOn;
+    juce::Image backgroundOff;
+    juce::Image backgroundMono;
+    juce::Image needleImage;
+    juce::Image toggleSprite;
+    juce::Image selectorSprite;
+    bool ready = false;
+    float needleAngleCh1 = 0.0f;
+    float needleAngleCh2 = 0.0f;
+
+    friend struct EditorTestAccess;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OrvendaAudioProcessorEditor)
+};

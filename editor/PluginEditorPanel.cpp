@@ -1,0 +1,173 @@
+// The panel's own drawing, its clickable zones and its 30 Hz tick.
+#include "PluginEditor.h"
+
+#include "PanelLayout.h"
+
+#include <cmath>
+
+namespace
+{
+using panel::documentationZone;
+using panel::selectorZone;
+constexpr float restAngle = panel::needleRestAngle;
+
+const char* const documentationAddress = "https://halvane.audio/documentation";
+
+// Needles rise quickly and fall slowly, like a mechanical meter.
+float approach(float angle, float target)
+{
+    const float k = target > angle ? 0.35f : 0.07f;
+    return angle + (target - angle) * k;
+}
+} // namespace
+
+float OrvendaAudioProcessorEditor::rawValue(const char* parameterId) const
+{
+    return processorRef.apvts.getRawParameterValue(parameterId)->load();
+}
+
+void OrvendaAudioProcessorEditor::paint(juce::Graphics& g)
+{
+    const bool power = rawValue("power") > 0.5f;
+    const int mode = juce::roundToInt(rawValue("stereo_mode"));
+
+    const auto& background = !power ? backgroundOff : mode == 0 ? backgroundMono : backgroundOn;
+    if (background.isValid())
+        g.drawImage(background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, false);
+    else
+        g.fillAll(juce::Colour(0xFF1A1210));
+
+    if (selectorSprite.isValid())
+    {
+        const int frameWidth = selectorSprite.getWidth() / 3;
+        const auto zone = scaled(selectorZone);
+        g.drawImage(selectorSprite, zone.getX(), zone.getY(), zone.getWidth(), zone.getHeight(),
+                    mode * frameWidth, 0, frameWidth, selectorSprite.getHeight(), false);
+    }
+
+    for (const auto& button : buttons)
+        drawToggle(g, button);
+
+    if (needleImage.isValid())
+    {
+        const float angles[] = {needleAngleCh1, needleAngleCh2};
+        for (size_t i = 0; i < 2; ++i)
+        {
+            const auto pivot = panel::needlePivots[i];
+            drawNeedle(g, pivot.x * float(getWidth()) / 2000.0f, float(getHeight()) * pivot.y / 630.0f,
+                       angles[i]);
+        }
+    }
+}
+
+void OrvendaAudioProcessorEditor::drawToggle(juce::Graphics& g, const ButtonControl& button) const
+{
+    if (!toggleSprite.isValid())
+        return;
+
+    const bool on = rawValue(button.paramId.toRawUTF8()) > 0.5f;
+    const int half = toggleSprite.getWidth() / 2;
+    const int sourceX = on == button.onFrameLeft ? 0 : half;
+    const auto area = scaled(button.bounds);
+    g.drawImage(toggleSprite, area.getX(), area.getY(), area.getWidth(), area.getHeight(), sourceX, 0, half,
+                toggleSprite.getHeight(), false);
+}
+
+void OrvendaAudioProcessorEditor::drawNeedle(juce::Graphics& g, float pivotX, float pivotY, float angle) const
+{
+    if (!needleImage.isValid())
+        return;
+
+    const float s = float(getWidth()) / 2000.0f;
+    const float nw = float(needleImage.getWidth());
+    const float nh = float(needleImage.getHeight());
+    const auto transform = juce::AffineTransform::scale(s)
+                               .translated(pivotX - nw * s * 0.5f, pivotY - nh * s)
+                               .rotated(angle, pivotX, pivotY);
+    g.drawImageTransformed(needleImage, transform, false);
+}
+
+void OrvendaAudioProcessorEditor::mouseMove(const juce::MouseEvent& event)
+{
+    const auto p = event.getPosition();
+    bool hot = scaled(documentationZone).contains(p) || scaled(selectorZone).contains(p);
+    for (const auto& button : buttons)
+        hot = hot || scaled(button.bounds).contains(p);
+    setMouseCursor(hot ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
+}
+
+void OrvendaAudioProcessorEditor::mouseDown(const juce::MouseEvent& event)
+{
+    const auto p = event.getPosition();
+
+    for (const auto& button : buttons)
+    {
+        if (scaled(button.bounds).contains(p))
+        {
+            if (auto* parameter = processorRef.apvts.getParameter(button.paramId))
+                parameter->setValueNotifyingHost(parameter->getValue() > 0.5f ? 0.0f : 1.0f);
+            repaint();
+            return;
+        }
+    }
+
+    if (scaled(selectorZone).contains(p))
+    {
+        auto* mode =
+            dynamic_cast<juce::AudioParameterChoice*>(processorRef.apvts.getParameter("stereo_mode"));
+        if (mode == nullptr)
+            return;
+        const int next = (juce::roundToInt(rawValue("stereo_mode")) + 1) % 3;
+        mode->setValueNotifyingHost(mode->convertTo0to1(float(next)));
+        repaint();
+        return;
+    }
+
+    if (scaled(documentationZone).contains(p))
+        juce::URL(documentationAddress).launchInDefaultBrowser();
+}
+
+float OrvendaAudioProcessorEditor::levelToAngle(float level)
+{
+    return panel::needleAngleForDecibels(level > 0.0f ? std::max(-90.0f, 20.0f * std::log10(level)) : -90.0f);
+}
+
+void OrvendaAudioProcessorEditor::timerCallback()
+{
+    const bool power = rawValue("power") > 0.5f;
+    if (rawValue("link") > 0.5f)
+        mirrorLinkKnobs();
+
+    if (!power)
+    {
+        needleAngleCh1 = approach(needleAngleCh1, restAngle);
+        needleAngleCh2 = approach(needleAngleCh2, restAngle);
+        repaint();
+        return;
+    }
+
+    const int mode = juce::roundToInt(rawValue("stereo_mode"));
+    const float target1 = levelToAngle(processorRef.meterLevelCh1.load());
+    const float target2 = mode == 0 ? restAngle : levelToAngle(processorRef.meterLevelCh2.load());
+    const float angle1 = approach(needleAngleCh1, target1);
+    const float angle2 = approach(needleAngleCh2, target2);
+    const bool moved =
+        std::abs(angle1 - needleAngleCh1) > 0.0001f || std::abs(angle2 - needleAngleCh2) > 0.0001f;
+    needleAngleCh1 = angle1;
+    needleAngleCh2 = angle2;
+    if (moved)
+        repaint();
+}
+
+// While link is on, channel 2's knobs show channel 1's settings without writing their own parameters.
+void OrvendaAudioProcessorEditor::mirrorLinkKnobs()
+{
+    const char* const channel1[] = {"ch1_input", "ch1_bass", "ch1_treble", "ch1_output"};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const float value = rawValue(channel1[i]);
+        auto& slider = knobs[4 + i].slider;
+        if (slider != nullptr && std::abs(float(slider->getValue()) - value) > 0.005f)
+            slider->setValue(value, juce::dontSendNotification);
+    }
+}

@@ -1,0 +1,197 @@
+#include "EditorTestSupport.h"
+
+#include <BinaryData.h>
+
+#include <cmath>
+
+using namespace editor_test;
+
+TEST(LevelToAngle, MapsLevelsOntoTheMeterScale)
+{
+    const struct
+    {
+        float level, angle, tolerance;
+    } cases[] = {
+        {0.0f, -1.05f, 0},
+        {-0.5f, -1.05f, 0},
+        {std::nanf(""), -1.05f, 0},
+        {0.0501f, -1.05f, 0}, // -26 dB
+        {std::pow(10.0f, -20.0f / 20.0f), -0.1716f, 1e-4f},
+        {std::pow(10.0f, -14.5f / 20.0f), 0.335f, 1e-3f},
+        {std::pow(10.0f, -6.0f / 20.0f), 0.990f, 1e-3f},
+        {std::pow(10.0f, -3.0f / 20.0f), 1.2f, 1e-6f},
+        {1.0f, 1.2f, 0},
+        {2.0f, 1.2f, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(OrvendaAudioProcessorEditor::levelToAngle(c.level), c.angle, c.tolerance) << c.level;
+}
+
+class Panel : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        open();
+        EditorTestAccess::stopTimer(*editor); // the tests tick by hand
+        ASSERT_EQ(editor->getWidth(), 1000);
+    }
+    void press(int x, int y) { editor->mouseDown(mouseEventAt(*editor, x, y)); }
+    juce::MouseCursor cursorAt(int x, int y)
+    {
+        editor->mouseMove(mouseEventAt(*editor, x, y));
+        return editor->getMouseCursor();
+    }
+};
+
+TEST_F(Panel, NeedlesRiseFastAndFallSlowly)
+{
+    EditorTestAccess::setNeedles(*editor, -1.05f, 1.2f);
+    processor->meterLevelCh1.store(1.0f);
+    processor->meterLevelCh2.store(0.0f);
+    const float rising[] = {-0.2625f, 0.2494f, 0.5821f};
+    const float falling[] = {1.0425f, 0.8960f};
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        EditorTestAccess::tick(*editor);
+        EXPECT_NEAR(EditorTestAccess::needle1(*editor), rising[tick], 1e-4f) << tick;
+        if (tick < 2)
+        {
+            EXPECT_NEAR(EditorTestAccess::needle2(*editor), falling[tick], 1e-4f) << tick;
+        }
+    }
+}
+
+TEST_F(Panel, MonoAndPowerOffSendNeedlesToRest)
+{
+    processor->meterLevelCh1.store(1.0f);
+    processor->meterLevelCh2.store(1.0f);
+    setPlain(*processor, "stereo_mode", 0.0f);
+    for (int tick = 0; tick < 200; ++tick)
+        EditorTestAccess::tick(*editor);
+    EXPECT_NEAR(EditorTestAccess::needle1(*editor), 1.2f, 1e-4f);
+    EXPECT_NEAR(EditorTestAccess::needle2(*editor), -1.05f, 1e-4f) << "Mono rests needle 2";
+
+    setPlain(*processor, "power", 0.0f);
+    for (int tick = 0; tick < 200; ++tick)
+        EditorTestAccess::tick(*editor);
+    EXPECT_NEAR(EditorTestAccess::needle1(*editor), -1.05f, 1e-4f);
+    EXPECT_NEAR(EditorTestAccess::needle2(*editor), -1.05f, 1e-4f);
+}
+
+TEST_F(Panel, TogglesFlipTheirParameters)
+{
+    // Power (844, 98, 38, 38) and link (475, 228, 38, 38) at 1000 x 315.
+    press(844, 98);
+    EXPECT_EQ(plain(*processor, "power"), 0.0f);
+    press(881, 135);
+    EXPECT_EQ(plain(*processor, "power"), 1.0f);
+    press(882, 135); // the right edge is outside
+    press(844, 136); // and so is the bottom edge
+    EXPECT_EQ(plain(*processor, "power"), 1.0f);
+
+    press(475, 228);
+    EXPECT_EQ(plain(*processor, "link"), 1.0f);
+    press(490, 240);
+    EXPECT_EQ(plain(*processor, "link"), 0.0f);
+}
+
+TEST_F(Panel, SelectorStepsThroughTheThreeModes)
+{
+    // Selector (748, 104, 45, 45) at 1000 x 315; the editor opened on "Dual".
+    const float expected[] = {0.0f, 1.0f, 2.0f};
+    for (float mode : expected)
+    {
+        press(770, 126);
+        EXPECT_EQ(plain(*processor, "stereo_mode"), mode);
+    }
+    press(793, 126);
+    EXPECT_EQ(plain(*processor, "stereo_mode"), 2.0f);
+}
+
+TEST_F(Panel, PointingHandOnlyOverTheZones)
+{
+    const auto hand = juce::MouseCursor(juce::MouseCursor::PointingHandCursor);
+    EXPECT_EQ(cursorAt(175, 126), hand); // documentation
+    EXPECT_EQ(cursorAt(212, 138), hand);
+    EXPECT_NE(cursorAt(213, 126), hand);
+    EXPECT_EQ(cursorAt(748, 104), hand); // selector
+    EXPECT_EQ(cursorAt(844, 98), hand);  // power
+    EXPECT_EQ(cursorAt(512, 265), hand); // link
+    EXPECT_NE(cursorAt(513, 265), hand);
+    EXPECT_NE(cursorAt(10, 300), hand);
+}
+
+TEST_F(Panel, LinkMirrorsChannel1OnChannel2KnobsWithoutWritingThem)
+{
+    setPlain(*processor, "ch1_input", 6.0f);
+    setPlain(*processor, "ch1_treble", -3.15f);
+    setPlain(*processor, "ch2_input", -2.0f);
+    setPlain(*processor, "link", 1.0f);
+    EditorTestAccess::tick(*editor);
+
+    EXPECT_NEAR(EditorTestAccess::knob(*editor, 4).getValue(), 6.0, 1e-5);
+    EXPECT_NEAR(EditorTestAccess::knob(*editor, 6).getValue(), -3.15, 1e-5);
+    EXPECT_EQ(plain(*processor, "ch2_input"), -2.0f);
+    EXPECT_EQ(plain(*processor, "ch2_treble"), 0.0f);
+
+    setPlain(*processor, "link", 0.0f);
+    EditorTestAccess::tick(*editor);
+    EXPECT_NEAR(EditorTestAccess::knob(*editor, 4).getValue(), 6.0, 1e-5)
+        << "stays until its parameter moves";
+}
+
+// Which background, selector frame and toggle frame are drawn, seen on rendered pixels.
+TEST_F(Panel, DrawsTheStateOfPowerModeAndLink)
+{
+    editor->setSize(2000, 630);
+    const auto render = [this] { return editor->createComponentSnapshot(editor->getLocalBounds(), false); };
+    const auto background = [](const char* data, int size)
+    { return juce::ImageCache::getFromMemory(data, size); };
+    const auto on = background(BinaryData::orvendaon_jpg, BinaryData::orvendaon_jpgSize);
+    const auto off = background(BinaryData::orvendaoff_jpg, BinaryData::orvendaoff_jpgSize);
+    const auto mono = background(BinaryData::orvendamono_jpg, BinaryData::orvendamono_jpgSize);
+
+    // A point of the panel that no control covers shows the background itself.
+    const auto plainPanelPoint = juce::Point<int>(1000, 300);
+    const auto shows = [&](const juce::Image& picture, const juce::Image& expected)
+    { return picture.getPixelAt(plainPanelPoint.x, plainPanelPoint.y) == expected.getPixelAt(1000, 300); };
+
+    auto dual = render();
+    setPlain(*processor, "link", 1.0f);
+    auto linked = render();
+    setPlain(*processor, "stereo_mode", 0.0f);
+    auto monoPicture = render();
+    setPlain(*processor, "power", 0.0f);
+    auto offPicture = render();
+
+    EXPECT_TRUE(shows(dual, on));
+    EXPECT_TRUE(shows(monoPicture, mono));
+    EXPECT_TRUE(shows(offPicture, off));
+
+    // The selector shows another frame in Mono, the link toggle another frame when on.
+    const auto differs = [](const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+    {
+        int changed = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                changed += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+        return changed > area.getWidth() * area.getHeight() / 20;
+    };
+    EXPECT_TRUE(differs(linked, monoPicture, {1497, 209, 90, 90}));
+    EXPECT_FALSE(differs(dual, linked, {1497, 209, 90, 90}));
+    EXPECT_TRUE(differs(dual, linked, {950, 455, 75, 75}));
+    EXPECT_FALSE(differs(dual, linked, {1688, 197, 75, 75}));
+
+    const auto dir = juce::File(ORVENDA_EDITOR_PICTURES);
+    dir.createDirectory();
+    for (auto [name, picture] :
+         {std::pair{"dual", dual}, {"linked", linked}, {"mono", monoPicture}, {"off", offPicture}})
+    {
+        juce::FileOutputStream out(dir.getChildFile(juce::String("editor-") + name + ".png"));
+        out.setPosition(0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream(picture, out);
+    }
+}
