@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once optimised, once under AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# Builds everything and runs every test: once optimised, the Windows module and its
+# host-level tests under Wine (with the state and audio exchange between the two
+# platforms' modules), and once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh build test
+scripts/deps.sh build test windows windows-test
 
 jobs=$(nproc)
 # Tests never see the real user's files, whatever the programs do themselves.
@@ -19,6 +21,11 @@ run_ctest() {
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DORVENDA_TESTS=ON
 cmake --build build -j "$jobs"
 run_ctest build
+
+cmake -S . -B build-windows --toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DORVENDA_TESTS=ON -DORVENDA_NATIVE_BUILD="$PWD/build"
+cmake --build build-windows -j "$jobs"
+run_ctest build-windows
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
     -DORVENDA_SANITIZE=ON -DORVENDA_WERROR=OFF -DORVENDA_TESTS=ON
