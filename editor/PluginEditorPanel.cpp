@@ -48,15 +48,12 @@ void OrvendaAudioProcessorEditor::paint(juce::Graphics& g)
     for (const auto& button : buttons)
         drawToggle(g, button);
 
-    if (needleImage.isValid())
+    const float angles[] = {needleAngleCh1, needleAngleCh2};
+    for (size_t i = 0; i < 2; ++i)
     {
-        const float angles[] = {needleAngleCh1, needleAngleCh2};
-        for (size_t i = 0; i < 2; ++i)
-        {
-            const auto pivot = panel::needlePivots[i];
-            drawNeedle(g, pivot.x * float(getWidth()) / 2000.0f, float(getHeight()) * pivot.y / 630.0f,
-                       angles[i]);
-        }
+        const auto pivot = panel::needlePivots[i];
+        drawNeedle(g, pivot.x * float(getWidth()) / float(panel::designWidth),
+                   float(getHeight()) * pivot.y / float(panel::designHeight), angles[i]);
     }
 }
 
@@ -78,7 +75,7 @@ void OrvendaAudioProcessorEditor::drawNeedle(juce::Graphics& g, float pivotX, fl
     if (!needleImage.isValid())
         return;
 
-    const float s = float(getWidth()) / 2000.0f;
+    const float s = float(getWidth()) / float(panel::designWidth);
     const float nw = float(needleImage.getWidth());
     const float nh = float(needleImage.getHeight());
     const auto transform = juce::AffineTransform::scale(s)

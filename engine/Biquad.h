@@ -16,6 +16,8 @@ struct Biquad
     void setLowShelf(double sampleRate, double frequencyHz, double gainDb);
     void setHighShelf(double sampleRate, double frequencyHz, double gainDb);
 
+    void reset() { z1 = z2 = 0.0; }
+
     float process(float input)
     {
         const double x = input;

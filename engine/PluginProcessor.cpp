@@ -1,7 +1,6 @@
 #include "PluginProcessor.h"
 
 #include "../editor/PluginEditor.h"
-#include "SafeXml.h"
 #include "StoredState.h"
 
 #include <cmath>
@@ -72,7 +71,7 @@ void OrvendaAudioProcessor::prepareToPlay(double newSampleRate, int)
 {
     sampleRate = newSampleRate;
     for (auto* filter : {&bassFilterCh1, &trebleFilterCh1, &bassFilterCh2, &trebleFilterCh2})
-        filter->z1 = filter->z2 = 0.0;
+        filter->reset();
     envelopeCh1 = envelopeCh2 = 0.0;
     meterLevelCh1.store(0.0f);
     meterLevelCh2.store(0.0f);
@@ -222,7 +221,7 @@ void OrvendaAudioProcessor::recoverFromNonFiniteState()
 {
     for (auto* filter : {&bassFilterCh1, &trebleFilterCh1, &bassFilterCh2, &trebleFilterCh2})
         if (!isFinite(*filter))
-            filter->z1 = filter->z2 = 0.0;
+            filter->reset();
 
     for (auto* envelope : {&envelopeCh1, &envelopeCh2})
         if (!std::isfinite(*envelope))
@@ -315,14 +314,9 @@ void OrvendaAudioProcessor::setStateInformation(const void* data, int sizeInByte
 
     const auto text =
         juce::String::fromUTF8(static_cast<const char*>(data) + 8, juce::jmin(sizeInBytes - 8, storedLength));
-    const auto xml = parseXmlSafely(text);
-    // Exact match: XmlElement::hasTagName would also accept another letter case.
-    if (xml == nullptr || xml->getTagName() != apvts.state.getType().toString())
-        return;
-
-    auto state = juce::ValueTree::fromXml(*xml);
-    dropNonFiniteValues(state);
-    apvts.replaceState(state);
+    const auto state = stateFromXml(text, apvts.state.getType());
+    if (state.isValid())
+        apvts.replaceState(state);
 }
 
 bool OrvendaAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const

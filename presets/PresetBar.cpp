@@ -97,7 +97,7 @@ void PresetBar::paint(juce::Graphics& g)
 
     const int currentIndex = manager.getCurrentIndex();
     const bool modified = manager.isModified();
-    const bool isFactory = currentIndex >= 0 && currentIndex < manager.getNumFactoryPresets();
+    const bool isFactory = manager.isFactoryPreset(currentIndex);
 
     const juce::String category = isFactory ? "FACTORY" : "USER";
     const juce::Font labelFont(0.26f * h, juce::Font::plain);

@@ -1,5 +1,7 @@
 #include "PresetBar.h"
 
+#include "../engine/StoredState.h"
+
 namespace
 {
 const juce::String presetExtension("hvpreset");
@@ -126,8 +128,7 @@ void PresetBar::captureSlot(int slot)
         return;
     }
 
-    if (const auto xml = manager.apvts.copyState().createXml())
-        text = xml->toString();
+    text = stateToXml(manager.apvts.copyState());
 
     activeSlot = slot;
     repaint();
@@ -139,12 +140,9 @@ void PresetBar::recallSlot(int slot)
     if (text.isEmpty())
         return;
 
-    if (const auto xml = juce::XmlDocument::parse(text))
-    {
-        const auto tree = juce::ValueTree::fromXml(*xml);
-        if (tree.isValid())
-            manager.apvts.replaceState(tree);
-    }
+    const auto tree = stateFromXml(text, manager.apvts.state.getType());
+    if (tree.isValid())
+        manager.apvts.replaceState(tree);
 
     activeSlot = slot;
     repaint();
@@ -152,20 +150,11 @@ void PresetBar::recallSlot(int slot)
 
 void PresetBar::saveClicked()
 {
-    const int current = manager.getCurrentIndex();
-
-    if (!manager.isFactoryPreset(current))
-    {
+    // A factory preset cannot be overwritten: it is saved as a new user preset.
+    if (manager.isFactoryPreset(manager.getCurrentIndex()))
+        saveAsClicked();
+    else
         manager.saveCurrentPreset();
-        return;
-    }
-
-    promptDialog("Save As New Preset", "Preset name:", manager.getPresetName(current) + " (User)",
-                 [this](const juce::String& name)
-                 {
-                     if (name.isNotEmpty())
-                         manager.saveAsNew(name);
-                 });
 }
 
 void PresetBar::saveAsClicked()

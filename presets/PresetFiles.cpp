@@ -152,9 +152,8 @@ bool PresetManager::exportPreset(int index, const juce::File& file)
     if (index < 0 || index >= getNumPresets())
         return false;
 
-    const auto state = isFactoryPreset(index)
-                           ? captureFactoryPresetState(index)
-                           : userPresets[static_cast<size_t>(index - getNumFactoryPresets())].stateXml;
+    const auto state =
+        isFactoryPreset(index) ? captureFactoryPresetState(index) : userPresetAt(index).stateXml;
 
     juce::XmlElement document(singlePresetTag);
     document.setAttribute("name", getPresetName(index));
@@ -177,16 +176,8 @@ bool PresetManager::importPreset(const juce::File& file)
     if (baseName.isEmpty() || state.isEmpty())
         return false;
 
-    const auto nameTaken = [this](const juce::String& candidate)
-    {
-        for (int i = 0; i < getNumPresets(); ++i)
-            if (getPresetName(i) == candidate)
-                return true;
-        return false;
-    };
-
     auto name = baseName;
-    for (int n = 2; nameTaken(name); ++n)
+    for (int n = 2; findPreset(name) >= 0; ++n)
         name = baseName + " (" + juce::String(n) + ")";
 
     userPresets.push_back({name, std::move(state)});

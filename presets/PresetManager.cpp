@@ -1,6 +1,5 @@
 #include "PresetManager.h"
 
-#include "../engine/SafeXml.h"
 #include "../engine/StoredState.h"
 
 namespace
@@ -65,12 +64,35 @@ bool PresetManager::isFactoryPreset(int index) const
     return index >= 0 && index < getNumFactoryPresets();
 }
 
+bool PresetManager::isUserPreset(int index) const
+{
+    return index >= getNumFactoryPresets() && index < getNumPresets();
+}
+
+PresetManager::UserPreset& PresetManager::userPresetAt(int index)
+{
+    return userPresets[static_cast<size_t>(index - getNumFactoryPresets())];
+}
+
+const PresetManager::UserPreset& PresetManager::userPresetAt(int index) const
+{
+    return userPresets[static_cast<size_t>(index - getNumFactoryPresets())];
+}
+
+int PresetManager::findPreset(const juce::String& name) const
+{
+    for (int i = 0; i < getNumPresets(); ++i)
+        if (getPresetName(i) == name)
+            return i;
+    return -1;
+}
+
 juce::String PresetManager::getPresetName(int index) const
 {
     if (isFactoryPreset(index))
         return factoryPresets[static_cast<size_t>(index)].name;
-    if (index >= getNumFactoryPresets() && index < getNumPresets())
-        return userPresets[static_cast<size_t>(index - getNumFactoryPresets())].name;
+    if (isUserPreset(index))
+        return userPresetAt(index).name;
     return {};
 }
 
@@ -96,21 +118,8 @@ void PresetManager::loadPreset(int index)
 
 void PresetManager::restoreFromState()
 {
-    const auto name = apvts.state.getProperty(currentPresetId).toString();
-
-    for (int i = 0; i < getNumPresets(); ++i)
-    {
-        if (getPresetName(i) == name)
-        {
-            currentIndex = i;
-            modified = false;
-            sendChangeMessage();
-            return;
-        }
-    }
-
-    currentIndex = -1;
-    modified = true;
+    currentIndex = findPreset(apvts.state.getProperty(currentPresetId).toString());
+    modified = currentIndex < 0;
     sendChangeMessage();
 }
 
@@ -122,9 +131,9 @@ void PresetManager::saveCurrentPreset()
     {
         saveAsNew(getPresetName(index) + " (User)");
     }
-    else if (index >= getNumFactoryPresets() && index < getNumPresets())
+    else if (isUserPreset(index))
     {
-        userPresets[static_cast<size_t>(index - getNumFactoryPresets())].stateXml = captureXml();
+        userPresetAt(index).stateXml = captureXml();
         modified = false;
         saveUserFile();
         sendChangeMessage();
@@ -149,7 +158,7 @@ void PresetManager::copyToUser(int index, const juce::String& name)
 
 void PresetManager::deletePreset(int index)
 {
-    if (index < getNumFactoryPresets() || index >= getNumPresets())
+    if (!isUserPreset(index))
         return;
 
     userPresets.erase(userPresets.begin() + (index - getNumFactoryPresets()));
@@ -163,9 +172,6 @@ void PresetManager::deletePreset(int index)
 
 void PresetManager::applyPreset(int index)
 {
-    if (index < 0)
-        return;
-
     if (isFactoryPreset(index))
     {
         if (const auto& fn = factoryPresets[static_cast<size_t>(index)].apply)
@@ -173,23 +179,12 @@ void PresetManager::applyPreset(int index)
         return;
     }
 
-    if (index >= getNumPresets())
+    if (!isUserPreset(index))
         return;
 
-    const auto xml =
-        parseXmlSafely(userPresets[static_cast<size_t>(index - getNumFactoryPresets())].stateXml);
-
-    // A stored tree of another kind would replace the plug-in's own state tree and
-    // leave a project that can no longer be restored.
-    if (xml == nullptr || xml->getTagName() != apvts.state.getType().toString())
-        return;
-
-    auto tree = juce::ValueTree::fromXml(*xml);
-    if (!tree.isValid())
-        return;
-
-    dropNonFiniteValues(tree);
-    apvts.replaceState(tree);
+    const auto tree = stateFromXml(userPresetAt(index).stateXml, apvts.state.getType());
+    if (tree.isValid())
+        apvts.replaceState(tree);
 }
 
 void PresetManager::applySilently(int index)
@@ -202,8 +197,7 @@ void PresetManager::applySilently(int index)
 
 juce::String PresetManager::captureXml() const
 {
-    const auto xml = apvts.copyState().createXml();
-    return xml == nullptr ? juce::String() : xml->toString();
+    return stateToXml(apvts.copyState());
 }
 
 juce::String PresetManager::captureFactoryPresetState(int index)

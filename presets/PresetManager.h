@@ -65,6 +65,12 @@ public:
     juce::AudioProcessorValueTreeState& apvts;
 
 private:
+    bool isUserPreset(int index) const;
+    UserPreset& userPresetAt(int index);
+    const UserPreset& userPresetAt(int index) const;
+    // The first preset with this name, or -1.
+    int findPreset(const juce::String& name) const;
+
     void applyPreset(int index);
     void applySilently(int index);
     juce::String captureXml() const;

@@ -11,8 +11,8 @@ namespace artwork
 {
 namespace
 {
-constexpr int width = layout::panelWidth;
-constexpr int height = layout::panelHeight;
+constexpr int width = panel::designWidth;
+constexpr int height = panel::designHeight;
 
 const Rgb legendInk = hex(0xe6dfcf);
 constexpr float legendBaseline = 602.0f; // one line for every control's name
@@ -225,7 +225,7 @@ void paintRackHandle(Canvas& panel, float cx)
 // The strip along the top where the editor lays its preset bar: a plain dark recess.
 void paintPresetRecess(Canvas& panel)
 {
-    const auto strip = layout::presetStrip.toFloat();
+    const auto strip = panel::presetBarBounds.toFloat();
     const auto recess = strip.expanded(2.0f);
     const auto mask =
         Mask::draw(width, height, [&](juce::Graphics& g) { g.fillRoundedRectangle(recess, 3.0f); });
@@ -243,7 +243,7 @@ void paintPresetRecess(Canvas& panel)
 
 void paintBrand(Canvas& panel)
 {
-    const auto centreX = layout::documentationZone.toFloat().getCentreX();
+    const auto centreX = panel::documentationZone.toFloat().getCentreX();
     juce::Path ink;
     ink.addPath(textPath("HALVANE AUDIO", font(Face::bold, 17.0f, 0.32f), centreX, 112.0f, Align::centre));
     ink.addPath(textPath("Orvenda", font(Face::wordmark, 92.0f, 0.02f), centreX, 196.0f, Align::centre));
@@ -251,7 +251,7 @@ void paintBrand(Canvas& panel)
                          229.0f, Align::centre));
 
     // The documentation legend, boxed like a key on the panel.
-    const auto zone = layout::documentationZone.toFloat().reduced(1.5f);
+    const auto zone = panel::documentationZone.toFloat().reduced(1.5f);
     juce::Path box;
     box.addRoundedRectangle(zone, 3.5f);
     juce::PathStrokeType(1.3f).createStrokedPath(box, box);
@@ -261,9 +261,9 @@ void paintBrand(Canvas& panel)
     printInk(panel, maskOf(ink), legendInk, 0.94f, 9u);
 }
 
-void paintKnobScale(juce::Path& ink, const layout::Knob& knob)
+void paintKnobScale(juce::Path& ink, const panel::KnobPlace& knob, const char* legend)
 {
-    const auto large = knob.kind == layout::KnobKind::large;
+    const auto large = knob.large;
     const auto centre = knob.bounds.toFloat().getCentre();
     const auto inner = large ? 71.0f : 50.0f;
     const auto minor = large ? 77.0f : 55.5f;
@@ -295,8 +295,7 @@ void paintKnobScale(juce::Path& ink, const layout::Knob& knob)
             ink.addPath(textPath(text, numbers, at.x, at.y + capHeight * 0.5f, Align::centre));
         }
     }
-    ink.addPath(
-        textPath(knob.legend, font(Face::bold, 17.0f, 0.14f), centre.x, legendBaseline, Align::centre));
+    ink.addPath(textPath(legend, font(Face::bold, 17.0f, 0.14f), centre.x, legendBaseline, Align::centre));
 }
 
 void paintChannelHeading(juce::Path& ink, juce::Path& grooves, const juce::String& title, float left,
@@ -323,7 +322,7 @@ void paintChannelHeading(juce::Path& ink, juce::Path& grooves, const juce::Strin
 void paintSwitchLegends(juce::Path& ink)
 {
     // Link: ON above the lever, OFF below, the name on the common line.
-    const auto link = layout::linkToggle.toFloat();
+    const auto link = panel::linkToggle.toFloat();
     const auto small = font(Face::bold, 12.0f, 0.14f);
     ink.addPath(textPath("ON", small, link.getCentreX(), link.getY() - 5.0f, Align::centre));
     ink.addPath(textPath("OFF", small, link.getCentreX(), link.getBottom() + 17.0f, Align::centre));
@@ -331,13 +330,13 @@ void paintSwitchLegends(juce::Path& ink)
         textPath("LINK", font(Face::bold, 17.0f, 0.14f), link.getCentreX(), legendBaseline, Align::centre));
 
     // Power: name under the switch, lamp above it.
-    const auto power = layout::powerToggle.toFloat();
+    const auto power = panel::powerToggle.toFloat();
     constexpr auto upperBaseline = 330.0f;
     ink.addPath(
         textPath("POWER", font(Face::bold, 17.0f, 0.14f), power.getCentreX(), upperBaseline, Align::centre));
 
     // Stereo selector: a dot and a name at each of the three positions.
-    const auto selector = layout::selector.toFloat();
+    const auto selector = panel::selectorZone.toFloat();
     const auto centre = selector.getCentre();
     const auto names = font(Face::bold, 13.0f, 0.12f);
     const std::array<const char*, 3> modes{{"MONO", "STEREO", "DUAL"}};
@@ -460,12 +459,12 @@ Canvas renderPanel(PanelState state)
     paintRackHandle(panel, static_cast<float>(width) - 114.0f);
 
     const auto powered = state != PanelState::off;
-    paintMeter(panel, layout::needlePivots[0], powered, "CH 1");
-    paintMeter(panel, layout::needlePivots[1], state == PanelState::on, "CH 2");
+    paintMeter(panel, panel::needlePivots[0], powered, "CH 1");
+    paintMeter(panel, panel::needlePivots[1], state == PanelState::on, "CH 2");
 
     juce::Path ink, grooves;
-    for (const auto& knob : layout::knobs)
-        paintKnobScale(ink, knob);
+    for (size_t i = 0; i < panel::knobs.size(); ++i)
+        paintKnobScale(ink, panel::knobs[i], layout::knobLegends[i % layout::knobLegends.size()]);
     paintChannelHeading(ink, grooves, "CHANNEL 1", 231.0f, 872.0f);
     paintChannelHeading(ink, grooves, "CHANNEL 2", 1111.0f, 1751.0f);
     paintSwitchLegends(ink);
@@ -473,7 +472,7 @@ Canvas renderPanel(PanelState state)
     engrave(panel, grooves);
     paintBrand(panel);
 
-    const auto power = layout::powerToggle.toFloat();
+    const auto power = panel::powerToggle.toFloat();
     paintPilotLamp(panel, {power.getCentreX(), power.getY() - 34.0f}, powered);
     finish(panel);
     return panel;

@@ -7,43 +7,13 @@
 #include <array>
 #include <cmath>
 
-// The editor's layout (editor/PanelLayout.h) as the artwork needs it, with what the
-// artwork adds: legends, knob and selector pointer angles and the meter calibration.
-// Every printed scale and legend sits under the control that the editor draws over it.
+// What the artwork adds to the editor's layout (editor/PanelLayout.h, namespace panel):
+// legends, knob and selector pointer angles and the meter calibration. Every printed
+// scale and legend sits under the control that the editor draws over it.
 namespace artwork::layout
 {
-constexpr int panelWidth = panel::designWidth;
-constexpr int panelHeight = panel::designHeight;
-
-enum class KnobKind
-{
-    large,
-    small
-};
-
-struct Knob
-{
-    const char* legend;
-    juce::Rectangle<int> bounds;
-    KnobKind kind;
-};
-
-inline const std::array<Knob, 8> knobs = []
-{
-    const char* const legends[] = {"INPUT", "BASS", "TREBLE", "OUTPUT"};
-    std::array<Knob, 8> result{};
-    for (size_t i = 0; i < result.size(); ++i)
-        result[i] = {legends[i % 4], panel::knobs[i].bounds,
-                     panel::knobs[i].large ? KnobKind::large : KnobKind::small};
-    return result;
-}();
-
-inline const juce::Rectangle<int>& powerToggle = panel::powerToggle;
-inline const juce::Rectangle<int>& linkToggle = panel::linkToggle;
-inline const juce::Rectangle<int>& selector = panel::selectorZone;
-inline const juce::Rectangle<int>& documentationZone = panel::documentationZone;
-inline const juce::Rectangle<int>& presetStrip = panel::presetBarBounds;
-inline const std::array<juce::Point<float>, 2>& needlePivots = panel::needlePivots;
+// Each channel's knob legends, in the order of panel::knobs.
+constexpr std::array<const char*, 4> knobLegends{{"INPUT", "BASS", "TREBLE", "OUTPUT"}};
 
 // Knob frames: 25 frames for -12..+12 dB, one per decibel. Angles in radians, 0 straight
 // up, clockwise positive; the pointer sweeps 270 degrees.
