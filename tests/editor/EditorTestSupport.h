@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/PluginEditor.h"
+#include "tests/support/Parameters.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -41,17 +42,6 @@ inline void storeWidth(const juce::String& text)
     juce::PropertiesFile file(settingsFile(), {});
     file.setValue("windowWidth", text);
     file.save();
-}
-
-inline void setPlain(OrvendaAudioProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.apvts.getParameter(id);
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-}
-
-inline float plain(OrvendaAudioProcessor& processor, const char* id)
-{
-    return processor.apvts.getRawParameterValue(id)->load();
 }
 
 inline juce::MouseEvent mouseEventAt(juce::Component& component, int x, int y)

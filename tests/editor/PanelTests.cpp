@@ -67,13 +67,13 @@ TEST_F(Panel, MonoAndPowerOffSendNeedlesToRest)
 {
     processor->meterLevelCh1.store(1.0f);
     processor->meterLevelCh2.store(1.0f);
-    setPlain(*processor, "stereo_mode", 0.0f);
+    setPlainValue(processor->apvts, "stereo_mode", 0.0f);
     for (int tick = 0; tick < 200; ++tick)
         EditorTestAccess::tick(*editor);
     EXPECT_NEAR(EditorTestAccess::needle1(*editor), 1.2f, 1e-4f);
     EXPECT_NEAR(EditorTestAccess::needle2(*editor), -1.05f, 1e-4f) << "Mono rests needle 2";
 
-    setPlain(*processor, "power", 0.0f);
+    setPlainValue(processor->apvts, "power", 0.0f);
     for (int tick = 0; tick < 200; ++tick)
         EditorTestAccess::tick(*editor);
     EXPECT_NEAR(EditorTestAccess::needle1(*editor), -1.05f, 1e-4f);
@@ -84,17 +84,17 @@ TEST_F(Panel, TogglesFlipTheirParameters)
 {
     // Power (844, 98, 38, 38) and link (475, 228, 38, 38) at 1000 x 315.
     press(844, 98);
-    EXPECT_EQ(plain(*processor, "power"), 0.0f);
+    EXPECT_EQ(plainValue(processor->apvts, "power"), 0.0f);
     press(881, 135);
-    EXPECT_EQ(plain(*processor, "power"), 1.0f);
+    EXPECT_EQ(plainValue(processor->apvts, "power"), 1.0f);
     press(882, 135); // the right edge is outside
     press(844, 136); // and so is the bottom edge
-    EXPECT_EQ(plain(*processor, "power"), 1.0f);
+    EXPECT_EQ(plainValue(processor->apvts, "power"), 1.0f);
 
     press(475, 228);
-    EXPECT_EQ(plain(*processor, "link"), 1.0f);
+    EXPECT_EQ(plainValue(processor->apvts, "link"), 1.0f);
     press(490, 240);
-    EXPECT_EQ(plain(*processor, "link"), 0.0f);
+    EXPECT_EQ(plainValue(processor->apvts, "link"), 0.0f);
 }
 
 TEST_F(Panel, SelectorStepsThroughTheThreeModes)
@@ -104,10 +104,10 @@ TEST_F(Panel, SelectorStepsThroughTheThreeModes)
     for (float mode : expected)
     {
         press(770, 126);
-        EXPECT_EQ(plain(*processor, "stereo_mode"), mode);
+        EXPECT_EQ(plainValue(processor->apvts, "stereo_mode"), mode);
     }
     press(793, 126);
-    EXPECT_EQ(plain(*processor, "stereo_mode"), 2.0f);
+    EXPECT_EQ(plainValue(processor->apvts, "stereo_mode"), 2.0f);
 }
 
 TEST_F(Panel, PointingHandOnlyOverTheZones)
@@ -125,18 +125,18 @@ TEST_F(Panel, PointingHandOnlyOverTheZones)
 
 TEST_F(Panel, LinkMirrorsChannel1OnChannel2KnobsWithoutWritingThem)
 {
-    setPlain(*processor, "ch1_input", 6.0f);
-    setPlain(*processor, "ch1_treble", -3.15f);
-    setPlain(*processor, "ch2_input", -2.0f);
-    setPlain(*processor, "link", 1.0f);
+    setPlainValue(processor->apvts, "ch1_input", 6.0f);
+    setPlainValue(processor->apvts, "ch1_treble", -3.15f);
+    setPlainValue(processor->apvts, "ch2_input", -2.0f);
+    setPlainValue(processor->apvts, "link", 1.0f);
     EditorTestAccess::tick(*editor);
 
     EXPECT_NEAR(EditorTestAccess::knob(*editor, 4).getValue(), 6.0, 1e-5);
     EXPECT_NEAR(EditorTestAccess::knob(*editor, 6).getValue(), -3.15, 1e-5);
-    EXPECT_EQ(plain(*processor, "ch2_input"), -2.0f);
-    EXPECT_EQ(plain(*processor, "ch2_treble"), 0.0f);
+    EXPECT_EQ(plainValue(processor->apvts, "ch2_input"), -2.0f);
+    EXPECT_EQ(plainValue(processor->apvts, "ch2_treble"), 0.0f);
 
-    setPlain(*processor, "link", 0.0f);
+    setPlainValue(processor->apvts, "link", 0.0f);
     EditorTestAccess::tick(*editor);
     EXPECT_NEAR(EditorTestAccess::knob(*editor, 4).getValue(), 6.0, 1e-5)
         << "stays until its parameter moves";
@@ -159,11 +159,11 @@ TEST_F(Panel, DrawsTheStateOfPowerModeAndLink)
     { return picture.getPixelAt(plainPanelPoint.x, plainPanelPoint.y) == expected.getPixelAt(1000, 300); };
 
     auto dual = render();
-    setPlain(*processor, "link", 1.0f);
+    setPlainValue(processor->apvts, "link", 1.0f);
     auto linked = render();
-    setPlain(*processor, "stereo_mode", 0.0f);
+    setPlainValue(processor->apvts, "stereo_mode", 0.0f);
     auto monoPicture = render();
-    setPlain(*processor, "power", 0.0f);
+    setPlainValue(processor->apvts, "power", 0.0f);
     auto offPicture = render();
 
     EXPECT_TRUE(shows(dual, on));

@@ -64,11 +64,11 @@ protected:
     {
         auto& window = open();
         EditorTestAccess::stopTimer(window);
-        setPlain(*processor, "power", state.power ? 1.0f : 0.0f);
-        setPlain(*processor, "link", state.link ? 1.0f : 0.0f);
-        setPlain(*processor, "stereo_mode", float(state.mode));
+        setPlainValue(processor->apvts, "power", state.power ? 1.0f : 0.0f);
+        setPlainValue(processor->apvts, "link", state.link ? 1.0f : 0.0f);
+        setPlainValue(processor->apvts, "stereo_mode", float(state.mode));
         for (size_t i = 0; i < 8; ++i)
-            setPlain(*processor, panel::knobs[i].parameterId, state.knobDb[i]);
+            setPlainValue(processor->apvts, panel::knobs[i].parameterId, state.knobDb[i]);
         EditorTestAccess::setNeedles(window, state.needle1, state.needle2);
         window.setSize(width, width * 630 / 2000);
         return window.createComponentSnapshot(window.getLocalBounds(), false);

@@ -73,19 +73,19 @@ TEST_F(EditorFixture, WidthIsStoredOnlyWhenTheUserChangesIt)
 TEST_F(EditorFixture, FirstOpeningLoadsCleanWireOnce)
 {
     processor = std::make_unique<OrvendaAudioProcessor>();
-    setPlain(*processor, "ch1_input", 7.0f);
-    setPlain(*processor, "stereo_mode", 0.0f);
+    setPlainValue(processor->apvts, "ch1_input", 7.0f);
+    setPlainValue(processor->apvts, "stereo_mode", 0.0f);
 
     auto& window = open();
-    EXPECT_EQ(plain(*processor, "ch1_input"), 0.0f);
-    EXPECT_EQ(plain(*processor, "stereo_mode"), 2.0f);
+    EXPECT_EQ(plainValue(processor->apvts, "ch1_input"), 0.0f);
+    EXPECT_EQ(plainValue(processor->apvts, "stereo_mode"), 2.0f);
     EXPECT_EQ(processor->apvts.state["currentPreset"].toString(), "Clean Wire");
     EXPECT_EQ(EditorTestAccess::presets(window).getCurrentIndex(), 0);
     EXPECT_EQ(EditorTestAccess::presets(window).getNumFactoryPresets(), 10);
 
-    setPlain(*processor, "ch1_input", 5.0f);
+    setPlainValue(processor->apvts, "ch1_input", 5.0f);
     open();
-    EXPECT_EQ(plain(*processor, "ch1_input"), 5.0f) << "a named preset is selected, not applied";
+    EXPECT_EQ(plainValue(processor->apvts, "ch1_input"), 5.0f) << "a named preset is selected, not applied";
     EXPECT_EQ(EditorTestAccess::presets(*editor).getCurrentIndex(), 0);
 }
 
@@ -93,18 +93,18 @@ TEST_F(EditorFixture, UnknownPresetNameSelectsNothing)
 {
     processor = std::make_unique<OrvendaAudioProcessor>();
     processor->apvts.state.setProperty("currentPreset", "Gone Missing", nullptr);
-    setPlain(*processor, "ch1_bass", -4.0f);
+    setPlainValue(processor->apvts, "ch1_bass", -4.0f);
 
     auto& window = open();
     EXPECT_EQ(EditorTestAccess::presets(window).getCurrentIndex(), -1);
     EXPECT_TRUE(EditorTestAccess::presets(window).isModified());
-    EXPECT_EQ(plain(*processor, "ch1_bass"), -4.0f);
+    EXPECT_EQ(plainValue(processor->apvts, "ch1_bass"), -4.0f);
 }
 
 TEST_F(EditorFixture, KnobsFollowTheirParameters)
 {
     auto& window = open();
-    setPlain(*processor, "ch2_treble", 3.4f);
+    setPlainValue(processor->apvts, "ch2_treble", 3.4f);
     EXPECT_NEAR(EditorTestAccess::knob(window, 6).getValue(), 3.4, 1e-5);
     EXPECT_EQ(EditorTestAccess::knob(window, 6).getMinimum(), -12.0);
     EXPECT_EQ(EditorTestAccess::knob(window, 6).getMaximum(), 12.0);

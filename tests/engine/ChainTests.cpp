@@ -21,16 +21,16 @@ struct Settings
 // Sets the parameters and returns the settings as the parameters hold them (snapped to their grid).
 Settings apply(OrvendaAudioProcessor& p, const Settings& s)
 {
-    setParameter(p, "stereo_mode", float(s.mode));
-    setParameter(p, "link", s.link ? 1.0f : 0.0f);
+    setPlainValue(p.apvts, "stereo_mode", float(s.mode));
+    setPlainValue(p.apvts, "link", s.link ? 1.0f : 0.0f);
     const ChannelSettings* channels[] = {&s.ch1, &s.ch2};
     for (int c = 0; c < 2; ++c)
     {
         const juce::String prefix = "ch" + juce::String(c + 1) + "_";
-        setParameter(p, prefix + "input", channels[c]->input);
-        setParameter(p, prefix + "bass", channels[c]->bass);
-        setParameter(p, prefix + "treble", channels[c]->treble);
-        setParameter(p, prefix + "output", channels[c]->output);
+        setPlainValue(p.apvts, prefix + "input", channels[c]->input);
+        setPlainValue(p.apvts, prefix + "bass", channels[c]->bass);
+        setPlainValue(p.apvts, prefix + "treble", channels[c]->treble);
+        setPlainValue(p.apvts, prefix + "output", channels[c]->output);
     }
 
     Settings held = s;
@@ -38,10 +38,10 @@ Settings apply(OrvendaAudioProcessor& p, const Settings& s)
     for (int c = 0; c < 2; ++c)
     {
         const juce::String prefix = "ch" + juce::String(c + 1) + "_";
-        heldChannels[c]->input = plainValue(p, prefix + "input");
-        heldChannels[c]->bass = plainValue(p, prefix + "bass");
-        heldChannels[c]->treble = plainValue(p, prefix + "treble");
-        heldChannels[c]->output = plainValue(p, prefix + "output");
+        heldChannels[c]->input = plainValue(p.apvts, prefix + "input");
+        heldChannels[c]->bass = plainValue(p.apvts, prefix + "bass");
+        heldChannels[c]->treble = plainValue(p.apvts, prefix + "treble");
+        heldChannels[c]->output = plainValue(p.apvts, prefix + "output");
     }
     return held;
 }
@@ -196,8 +196,8 @@ TEST_F(PreparedProcessor, DefaultChainIsSaturationOverRiderTimesOutputTrim)
 
 TEST_F(PreparedProcessor, PowerOffPassesAudioBitForBitAndMetersFollowIt)
 {
-    setParameter(processor, "ch1_input", 12.0f);
-    setParameter(processor, "power", 0.0f);
+    setPlainValue(processor.apvts, "ch1_input", 12.0f);
+    setPlainValue(processor.apvts, "power", 0.0f);
     auto buffer = makeNoise(1024, 11);
     const auto input = buffer;
     processInBlocks(processor, buffer, 1024);
@@ -216,8 +216,8 @@ TEST_F(PreparedProcessor, PowerOffFreezesFollowersAndFilterStatesButNotCoefficie
     const double envelope = ProcessorTestAccess::envelope1(processor);
     const Biquad before = ProcessorTestAccess::bass1(processor);
 
-    setParameter(processor, "power", 0.0f);
-    setParameter(processor, "ch1_bass", 6.0f);
+    setPlainValue(processor.apvts, "power", 0.0f);
+    setPlainValue(processor.apvts, "ch1_bass", 6.0f);
     auto block = makeNoise(512, 6);
     processInBlocks(processor, block, 512);
 
@@ -249,12 +249,12 @@ TEST(Routing, Channel2KnobsActOnlyInStereoUnlinked)
         {
             OrvendaAudioProcessor processor;
             processor.prepareToPlay(48000.0, 512);
-            setParameter(processor, "stereo_mode", float(c.mode));
-            setParameter(processor, "link", c.link ? 1.0f : 0.0f);
-            setParameter(processor, "ch1_input", 4.0f);
+            setPlainValue(processor.apvts, "stereo_mode", float(c.mode));
+            setPlainValue(processor.apvts, "link", c.link ? 1.0f : 0.0f);
+            setPlainValue(processor.apvts, "ch1_input", 4.0f);
             if (variant == 1)
                 for (const char* id : {"ch2_input", "ch2_bass", "ch2_treble", "ch2_output"})
-                    setParameter(processor, id, -7.5f);
+                    setPlainValue(processor.apvts, id, -7.5f);
             outputs[variant] = makeNoise(1024, 9);
             processInBlocks(processor, outputs[variant], 512);
         }
@@ -268,14 +268,14 @@ TEST(Routing, Channel2KnobsActOnlyInStereoUnlinked)
 TEST_F(PreparedProcessor, MonoWritesOneSignalToBothSidesAndFreezesChannel2)
 {
     auto stereoWarmUp = makeNoise(512, 1);
-    setParameter(processor, "stereo_mode", 1.0f);
-    setParameter(processor, "ch2_bass", 5.0f);
+    setPlainValue(processor.apvts, "stereo_mode", 1.0f);
+    setPlainValue(processor.apvts, "ch2_bass", 5.0f);
     processInBlocks(processor, stereoWarmUp, 512);
     const Biquad bass2 = ProcessorTestAccess::bass2(processor);
     const Biquad treble2 = ProcessorTestAccess::treble2(processor);
     const double envelope2 = ProcessorTestAccess::envelope2(processor);
 
-    setParameter(processor, "stereo_mode", 0.0f);
+    setPlainValue(processor.apvts, "stereo_mode", 0.0f);
     auto buffer = makeNoise(2048, 2);
     processInBlocks(processor, buffer, 512);
 
@@ -376,7 +376,7 @@ TEST_F(PreparedProcessor, SilenceGivesSilenceAndMetersDecayByOneMinusAlpha)
     float previous = processor.meterLevelCh2.load();
     EXPECT_GT(previous, 0.01f);
 
-    setParameter(processor, "power", 0.0f); // no filter tails: the next blocks are exact silence
+    setPlainValue(processor.apvts, "power", 0.0f); // no filter tails: the next blocks are exact silence
     for (int block = 0; block < 5; ++block)
     {
         silence.clear();
@@ -430,9 +430,9 @@ TEST(NonFiniteInput, OutputIsFiniteAgainFromTheNextFiniteBlock)
         {
             OrvendaAudioProcessor processor;
             processor.prepareToPlay(48000.0, 256);
-            setParameter(processor, "stereo_mode", float(mode));
-            setParameter(processor, "ch1_bass", 6.0f);
-            setParameter(processor, "ch2_treble", -4.0f);
+            setPlainValue(processor.apvts, "stereo_mode", float(mode));
+            setPlainValue(processor.apvts, "ch1_bass", 6.0f);
+            setPlainValue(processor.apvts, "ch2_treble", -4.0f);
 
             auto spoiled = makeNoise(256, 14);
             spoiled.setSample(0, 100, bad);

@@ -1,24 +1,12 @@
 #pragma once
 
 #include "engine/PluginProcessor.h"
+#include "tests/support/Parameters.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
-
-// Sets a parameter by ID to a plain value, the way the user interface does.
-inline void setParameter(OrvendaAudioProcessor& processor, const juce::String& id, float plainValue)
-{
-    auto* parameter = processor.apvts.getParameter(id);
-    ASSERT_NE(parameter, nullptr) << id;
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(plainValue));
-}
-
-inline float plainValue(OrvendaAudioProcessor& processor, const juce::String& id)
-{
-    return processor.apvts.getRawParameterValue(id)->load();
-}
 
 // Stereo noise with a little level drift, so the gain rider and the shelves have work to do.
 inline juce::AudioBuffer<float> makeNoise(int numSamples, unsigned seed, float level = 0.8f)
@@ -30,17 +18,6 @@ inline juce::AudioBuffer<float> makeNoise(int numSamples, unsigned seed, float l
         for (int i = 0; i < numSamples; ++i)
             buffer.setSample(ch, i, level * sample(random) * (0.3f + 0.7f * float(i % 977) / 977.0f));
     return buffer;
-}
-
-inline void processInBlocks(OrvendaAudioProcessor& processor, juce::AudioBuffer<float>& buffer, int blockSize)
-{
-    juce::MidiBuffer midi;
-    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
-    {
-        const int n = std::min(blockSize, buffer.getNumSamples() - start);
-        juce::AudioBuffer<float> block(buffer.getArrayOfWritePointers(), 2, start, n);
-        processor.processBlock(block, midi);
-    }
 }
 
 inline bool bitIdentical(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int channel)

@@ -106,16 +106,17 @@ TEST(Realtime, ProcessBlockAllocatesNothing)
             {
                 OrvendaAudioProcessor processor;
                 processor.prepareToPlay(48000.0, blockSize);
-                setParameter(processor, "stereo_mode", float(mode));
-                setParameter(processor, "power", power ? 1.0f : 0.0f);
+                setPlainValue(processor.apvts, "stereo_mode", float(mode));
+                setPlainValue(processor.apvts, "power", power ? 1.0f : 0.0f);
                 auto buffer = makeNoise(blockSize, 3);
                 juce::MidiBuffer midi;
 
                 for (int block = 0; block < 20; ++block)
                 {
                     // Shelves that change every block make updateFilters recompute each time.
-                    setParameter(processor, block % 2 ? "ch1_bass" : "ch2_treble", float(block % 7) - 3.0f);
-                    setParameter(processor, "link", float(block % 3 == 0));
+                    setPlainValue(processor.apvts, block % 2 ? "ch1_bass" : "ch2_treble",
+                                  float(block % 7) - 3.0f);
+                    setPlainValue(processor.apvts, "link", float(block % 3 == 0));
                     AllocationCounter counter;
                     processor.processBlock(buffer, midi);
                     ASSERT_EQ(counter.count(), 0)

@@ -48,7 +48,7 @@ std::map<juce::String, float> allValues(OrvendaAudioProcessor& processor)
 {
     std::map<juce::String, float> values;
     for (const char* id : parameterIds)
-        values[id] = plainValue(processor, id);
+        values[id] = plainValue(processor.apvts, id);
     return values;
 }
 
@@ -57,10 +57,10 @@ void setDistinctState(OrvendaAudioProcessor& processor)
 {
     float value = -11.0f;
     for (int i = 0; i < 8; ++i, value += 2.37f)
-        setParameter(processor, parameterIds[i], value);
-    setParameter(processor, "power", 0.0f);
-    setParameter(processor, "link", 1.0f);
-    setParameter(processor, "stereo_mode", 0.0f);
+        setPlainValue(processor.apvts, parameterIds[i], value);
+    setPlainValue(processor.apvts, "power", 0.0f);
+    setPlainValue(processor.apvts, "link", 1.0f);
+    setPlainValue(processor.apvts, "stereo_mode", 0.0f);
     processor.apvts.state.setProperty("currentPreset", "Drum Toaster", nullptr);
 }
 } // namespace
@@ -150,7 +150,7 @@ TEST(State, DamagedOrForeignChunksChangeNothing)
 
     OrvendaAudioProcessor processor;
     processor.setStateInformation(nullptr, 100);
-    EXPECT_EQ(plainValue(processor, "power"), 1.0f);
+    EXPECT_EQ(plainValue(processor.apvts, "power"), 1.0f);
 }
 
 // Values are taken from the chunk when present, clamped into range, and defaults fill the rest.
@@ -174,13 +174,13 @@ TEST(State, RestoredValuesAreClampedAndMissingOnesTakeDefaults)
         setDistinctState(processor);
         restore(processor,
                 envelope(stateXml("", param(c.id, c.value) + "<PARAM id=\"other\" value=\"3\"/>")));
-        EXPECT_FLOAT_EQ(plainValue(processor, c.id), c.expected) << c.id << " = " << c.value;
+        EXPECT_FLOAT_EQ(plainValue(processor.apvts, c.id), c.expected) << c.id << " = " << c.value;
         for (const char* id : parameterIds)
         {
             auto* p = processor.apvts.getParameter(id);
             if (juce::String(id) != c.id)
             {
-                EXPECT_EQ(plainValue(processor, id), p->convertFrom0to1(p->getDefaultValue()))
+                EXPECT_EQ(plainValue(processor.apvts, id), p->convertFrom0to1(p->getDefaultValue()))
                     << id << " after restoring only " << c.id;
             }
         }
@@ -197,7 +197,7 @@ TEST(State, StoredLengthBeyondTheDataIsCutToTheBytesPresent)
     OrvendaAudioProcessor processor;
     restore(processor, envelope(stateXml(" currentPreset=\"Tape Squeeze\"", param("ch1_bass", "3")),
                                 0x21324356, 1 << 30));
-    EXPECT_EQ(plainValue(processor, "ch1_bass"), 3.0f);
+    EXPECT_EQ(plainValue(processor.apvts, "ch1_bass"), 3.0f);
     EXPECT_EQ(processor.apvts.state["currentPreset"].toString(), "Tape Squeeze");
 }
 
@@ -336,6 +336,6 @@ TEST(Processor, OffersElevenParametersInOrder)
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->choices, juce::StringArray({"Mono", "Stereo", "Dual"}));
     // Values snap to the 0.01 grid.
-    setParameter(processor, "ch1_input", 3.14159f);
-    EXPECT_FLOAT_EQ(plainValue(processor, "ch1_input"), 3.14f);
+    setPlainValue(processor.apvts, "ch1_input", 3.14159f);
+    EXPECT_FLOAT_EQ(plainValue(processor.apvts, "ch1_input"), 3.14f);
 }

@@ -1,6 +1,7 @@
 #include "HostedPlugin.h"
 
 #include "engine/PluginProcessor.h"
+#include "tests/support/Parameters.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 
@@ -220,17 +221,6 @@ juce::AudioBuffer<float> noise(int numSamples, unsigned seed)
 float normalised(OrvendaAudioProcessor& reference, const char* id, float plain)
 {
     return reference.apvts.getParameter(id)->convertTo0to1(plain);
-}
-
-void processInBlocks(juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer, int blockSize)
-{
-    juce::MidiBuffer midi;
-    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
-    {
-        juce::AudioBuffer<float> block(buffer.getArrayOfWritePointers(), 2, start,
-                                       std::min(blockSize, buffer.getNumSamples() - start));
-        processor.processBlock(block, midi);
-    }
 }
 
 bool identical(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)

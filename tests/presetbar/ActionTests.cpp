@@ -163,18 +163,18 @@ TEST_F(PresetBarActions, PreviousAndNextWithOneOrNoPresets)
     bar = std::make_unique<PresetBar>(*manager, accent);
     bar->setBounds(0, 0, 1968, 52);
 
-    setDb(store(), "ch1_input", 4.0f);
+    setPlainValue(store(), "ch1_input", 4.0f);
     pressZone(*bar, Zone::Next);
     pressZone(*bar, Zone::Prev);
     EXPECT_EQ(input(), 4.0f);
     EXPECT_EQ(manager->getNumPresets(), 0);
 
     // A single preset is loaded again, and so applied again.
-    manager->addFactoryPreset("Only",
-                              [](juce::AudioProcessorValueTreeState& s) { setDb(s, "ch1_input", -2.0f); });
+    manager->addFactoryPreset("Only", [](juce::AudioProcessorValueTreeState& s)
+                              { setPlainValue(s, "ch1_input", -2.0f); });
     for (const auto zone : {Zone::Next, Zone::Prev})
     {
-        setDb(store(), "ch1_input", 4.0f);
+        setPlainValue(store(), "ch1_input", 4.0f);
         pressZone(*bar, zone);
         EXPECT_EQ(input(), -2.0f);
         EXPECT_EQ(manager->getCurrentIndex(), 0);
@@ -297,27 +297,27 @@ TEST_F(PresetBarActions, CompareSlotsCaptureRecallAndLight)
     EXPECT_EQ(snapshotA->getStringAttribute("currentPreset"), "Bus Warmer");
     EXPECT_TRUE(Access::slotState(*bar, 1).isEmpty());
 
-    setDb(store(), "ch1_input", 9.0f);
+    setPlainValue(store(), "ch1_input", 9.0f);
     pressZone(*bar, Zone::SlotA); // the lit slot recalls
     EXPECT_EQ(input(), factoryInputDb(1));
     EXPECT_EQ(Access::activeSlot(*bar), 0);
 
-    setDb(store(), "ch1_input", 9.0f);
+    setPlainValue(store(), "ch1_input", 9.0f);
     pressZone(*bar, Zone::SlotB); // another slot stores, it does not recall
     EXPECT_EQ(Access::activeSlot(*bar), 1);
     EXPECT_EQ(input(), 9.0f);
 
-    setDb(store(), "ch1_input", -9.0f);
+    setPlainValue(store(), "ch1_input", -9.0f);
     pressZone(*bar, Zone::SlotA); // A is stored again: its earlier snapshot is gone
     EXPECT_EQ(Access::activeSlot(*bar), 0);
     EXPECT_EQ(input(), -9.0f);
-    setDb(store(), "ch1_input", 0.0f);
+    setPlainValue(store(), "ch1_input", 0.0f);
     pressZone(*bar, Zone::SlotA);
     EXPECT_EQ(input(), -9.0f);
 
     // B is not lit: the click stores the present state over B's snapshot.
     pressZone(*bar, Zone::SlotB);
-    setDb(store(), "ch1_input", 1.0f);
+    setPlainValue(store(), "ch1_input", 1.0f);
     pressZone(*bar, Zone::SlotB);
     EXPECT_EQ(input(), -9.0f);
 }
@@ -386,7 +386,7 @@ TEST_F(PresetBarActions, EachPromptAsksWithItsOwnTexts)
 
 TEST_F(PresetBarActions, SaveOnAFactoryPresetAddsAUserPreset)
 {
-    setDb(store(), "ch1_input", 6.5f);
+    setPlainValue(store(), "ch1_input", 6.5f);
     auto* window = openDialog(Zone::Save);
     ASSERT_NE(window, nullptr);
     answer(*window, "OK");
@@ -402,7 +402,7 @@ TEST_F(PresetBarActions, SaveOnAFactoryPresetAddsAUserPreset)
 TEST_F(PresetBarActions, SaveOnAUserPresetOverwritesWithoutAsking)
 {
     addUserPreset("Mine", 1.0f);
-    setDb(store(), "ch1_input", 3.0f);
+    setPlainValue(store(), "ch1_input", 3.0f);
     pressZone(*bar, Zone::Save);
     expectNoDialog();
     EXPECT_EQ(manager->getNumUserPresets(), 1);
@@ -479,7 +479,7 @@ TEST_F(PresetBarActions, CopyTakesThePresetCurrentWhenOkIsPressed)
     auto* window = openDialog(Zone::Copy);
     ASSERT_NE(window, nullptr);
     manager->loadPreset(2);
-    setDb(store(), "ch1_input", 11.0f);
+    setPlainValue(store(), "ch1_input", 11.0f);
     answer(*window, "OK");
 
     ASSERT_EQ(manager->getNumUserPresets(), 1);
@@ -488,7 +488,7 @@ TEST_F(PresetBarActions, CopyTakesThePresetCurrentWhenOkIsPressed)
 
     // With no preset the copy keeps the live state and is named "(Copy)".
     selectNoPreset();
-    setDb(store(), "ch1_input", 7.0f);
+    setPlainValue(store(), "ch1_input", 7.0f);
     window = openDialog(Zone::Copy);
     ASSERT_NE(window, nullptr);
     answer(*window, "OK");
@@ -757,7 +757,7 @@ TEST_F(PresetBarChoosers, ExportAndImportThroughTheChoosers)
 
 TEST_F(PresetBarActions, PressesOutsideEveryZoneDoNothing)
 {
-    setDb(store(), "ch1_input", 2.0f);
+    setPlainValue(store(), "ch1_input", 2.0f);
     for (const auto& p : {juce::Point<int>(2, 20), juce::Point<int>(62, 20), juce::Point<int>(1000, 20),
                           juce::Point<int>(1510, 20), juce::Point<int>(1965, 20)})
     {

@@ -85,7 +85,7 @@ protected:
     // copied the new value into its tree.
     void turnAKnob()
     {
-        setDb(store(), "ch2_bass", getDb(store(), "ch2_bass") == 3.0f ? -3.0f : 3.0f);
+        setPlainValue(store(), "ch2_bass", plainValue(store(), "ch2_bass") == 3.0f ? -3.0f : 3.0f);
         store().copyState();
         ASSERT_TRUE(manager->isModified());
     }

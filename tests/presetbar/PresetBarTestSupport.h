@@ -3,6 +3,7 @@
 #include "engine/PluginProcessor.h"
 #include "presets/PresetBar.h"
 #include "presets/PresetManager.h"
+#include "tests/support/Parameters.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -62,17 +63,6 @@ inline const char* const factoryNames[] = {"Clean Wire",     "Bus Warmer", "Drum
 inline float factoryInputDb(int index)
 {
     return static_cast<float>(index - 5);
-}
-
-inline void setDb(juce::AudioProcessorValueTreeState& store, const char* id, float db)
-{
-    auto* parameter = store.getParameter(id);
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(db));
-}
-
-inline float getDb(juce::AudioProcessorValueTreeState& store, const char* id)
-{
-    return store.getRawParameterValue(id)->load();
 }
 
 inline juce::File userPresetFolder()
@@ -190,17 +180,17 @@ protected:
         manager = std::make_unique<PresetManager>(processor->apvts, "Orvenda");
         for (int i = 0; i < 10; ++i)
             manager->addFactoryPreset(factoryNames[i], [i](juce::AudioProcessorValueTreeState& store)
-                                      { setDb(store, "ch1_input", factoryInputDb(i)); });
+                                      { setPlainValue(store, "ch1_input", factoryInputDb(i)); });
         manager->loadPreset(0);
     }
 
     juce::AudioProcessorValueTreeState& store() { return processor->apvts; }
-    float input() { return getDb(store(), "ch1_input"); }
+    float input() { return plainValue(store(), "ch1_input"); }
 
     // Adds a user preset with the given "ch1_input" and makes it current.
     void addUserPreset(const juce::String& name, float inputDb)
     {
-        setDb(store(), "ch1_input", inputDb);
+        setPlainValue(store(), "ch1_input", inputDb);
         manager->saveAsNew(name);
     }
 

@@ -3,6 +3,7 @@
 #include "engine/PluginProcessor.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetManager.h"
+#include "tests/support/Parameters.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -66,17 +67,6 @@ struct ChangeCounter : juce::ChangeListener
     juce::ChangeBroadcaster& broadcaster;
     int count = 0;
 };
-
-inline float plainValue(juce::AudioProcessorValueTreeState& store, const char* id)
-{
-    return store.getRawParameterValue(id)->load();
-}
-
-inline void setPlainValue(juce::AudioProcessorValueTreeState& store, const char* id, float value)
-{
-    auto* parameter = store.getParameter(id);
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-}
 
 // Each test starts without a preset folder and with a fresh processor.
 class PresetFixture : public ::testing::Test
