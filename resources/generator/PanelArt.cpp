@@ -42,7 +42,7 @@ Rgb metalAt(int x, int y)
     return {level * 1.00f, level * 0.985f, level * 0.965f};
 }
 
-void paintFaceplate(Canvas& panel)
+void paintFaceplate(Canvas& face)
 {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -55,7 +55,7 @@ void paintFaceplate(Canvas& panel)
                                                          static_cast<float>(height), fy));
             const auto side = std::min(fx, static_cast<float>(width) - 1.0f - fx);
             colour = colour * (0.6f + 0.4f * smoothstep(0.0f, 3.0f, side));
-            panel.set(x, y, colour);
+            face.set(x, y, colour);
         }
 }
 
@@ -77,18 +77,18 @@ Mask maskOf(const juce::Path& path)
 }
 
 // A groove cut into the plate: a dark line with a lit lower lip.
-void engrave(Canvas& panel, const juce::Path& line)
+void engrave(Canvas& face, const juce::Path& line)
 {
     juce::Path groove;
     juce::PathStrokeType(1.4f).createStrokedPath(groove, line);
     const auto mask = maskOf(groove);
-    panel.paint(mask, Rgb{0.02f, 0.02f, 0.02f}, 0.75f);
+    face.paint(mask, Rgb{0.02f, 0.02f, 0.02f}, 0.75f);
     // The lip one pixel below catches the light; the groove itself stays in shadow.
-    panel.paint(mask.shifted(0, 1), Rgb{0.45f, 0.45f, 0.44f}, 0.35f);
-    panel.paint(mask, Rgb{0.03f, 0.03f, 0.03f}, 0.5f);
+    face.paint(mask.shifted(0, 1), Rgb{0.45f, 0.45f, 0.44f}, 0.35f);
+    face.paint(mask, Rgb{0.03f, 0.03f, 0.03f}, 0.5f);
 }
 
-void paintScrew(Canvas& panel, juce::Point<float> centre, float radius, float slotAngle)
+void paintScrew(Canvas& face, juce::Point<float> centre, float radius, float slotAngle)
 {
     const auto reach = static_cast<int>(radius + 8.0f);
     for (int y = static_cast<int>(centre.y) - reach; y <= static_cast<int>(centre.y) + reach; ++y)
@@ -126,20 +126,20 @@ void paintScrew(Canvas& panel, juce::Point<float> centre, float radius, float sl
                 }
             const auto samples = static_cast<float>(n * n);
             if (shadow > 0.0f)
-                panel.blend(x, y, Rgb{}, shadow / samples);
+                face.blend(x, y, Rgb{}, shadow / samples);
             if (coverage > 0.0f)
-                panel.blend(x, y, Rgb{r / coverage, g / coverage, b / coverage}, coverage / samples);
+                face.blend(x, y, Rgb{r / coverage, g / coverage, b / coverage}, coverage / samples);
         }
 }
 
-void paintRackEars(Canvas& panel)
+void paintRackEars(Canvas& face)
 {
     for (const auto seamX : {earWidth, static_cast<float>(width) - earWidth})
     {
         juce::Path seam;
         seam.startNewSubPath(seamX, 62.0f);
         seam.lineTo(seamX, static_cast<float>(height) - 2.0f);
-        engrave(panel, seam);
+        engrave(face, seam);
     }
     // Slotted rack holes, each with its screw.
     const auto slotMask =
@@ -150,24 +150,24 @@ void paintRackEars(Canvas& panel)
                            for (const auto y : {128.0f, 540.0f})
                                g.fillRoundedRectangle(x - 17.0f, y - 9.0f, 34.0f, 18.0f, 9.0f);
                    });
-    panel.paint(slotMask, Rgb{0.015f, 0.015f, 0.015f}, 0.95f);
+    face.paint(slotMask, Rgb{0.015f, 0.015f, 0.015f}, 0.95f);
     // The lower edge of each slot catches the light.
     const auto lip = slotMask.shifted(0, 1);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            panel.blend(x, y, Rgb{0.5f, 0.5f, 0.5f}, std::max(0.0f, lip(x, y) - slotMask(x, y)) * 0.4f);
+            face.blend(x, y, Rgb{0.5f, 0.5f, 0.5f}, std::max(0.0f, lip(x, y) - slotMask(x, y)) * 0.4f);
 
     auto angle = 0.3f;
     for (const auto x : {36.0f, static_cast<float>(width) - 36.0f})
         for (const auto y : {128.0f, 540.0f})
         {
-            paintScrew(panel, {x - 3.0f, y}, 11.0f, angle);
+            paintScrew(face, {x - 3.0f, y}, 11.0f, angle);
             angle += 0.61f;
         }
 }
 
 // A front handle: a satin aluminium bar standing off the plate on two black flanges.
-void paintRackHandle(Canvas& panel, float cx)
+void paintRackHandle(Canvas& face, float cx)
 {
     constexpr float top = 152.0f, bottom = 528.0f, radius = 15.0f;
     const auto flanges = Mask::draw(width, height,
@@ -176,8 +176,8 @@ void paintRackHandle(Canvas& panel, float cx)
                                         for (const auto y : {top, bottom})
                                             g.fillRoundedRectangle(cx - 22.0f, y - 17.0f, 44.0f, 34.0f, 8.0f);
                                     });
-    panel.paint(flanges.shifted(3, 5).blurred(6.0f), Rgb{}, 0.6f);
-    shadeRelief(panel, flanges, flanges.blurred(5.0f), 9.0f,
+    face.paint(flanges.shifted(3, 5).blurred(6.0f), Rgb{}, 0.6f);
+    shadeRelief(face, flanges, flanges.blurred(5.0f), 9.0f,
                 [](int, int, Vec3 n)
                 {
                     const auto level = 0.05f + 0.12f * diffuse(n) + 0.3f * specular(n, 30.0f);
@@ -190,7 +190,7 @@ void paintRackHandle(Canvas& panel, float cx)
                                                            bottom - top + 2.0f * radius, radius);
                                 });
     // It stands well off the plate, so its shadow falls wide and soft.
-    panel.paint(bar.shifted(13, 17).blurred(13.0f), Rgb{}, 0.55f);
+    face.paint(bar.shifted(13, 17).blurred(13.0f), Rgb{}, 0.55f);
 
     for (int y = static_cast<int>(top - radius) - 1; y <= static_cast<int>(bottom + radius) + 1; ++y)
         for (int x = static_cast<int>(cx - radius) - 1; x <= static_cast<int>(cx + radius) + 1; ++x)
@@ -217,31 +217,31 @@ void paintRackHandle(Canvas& panel, float cx)
             if (coverage > 0.0f)
             {
                 const auto level = clamp01(sum / coverage);
-                panel.blend(x, y, Rgb{level, level * 0.995f, level * 0.985f}, coverage / (n * n));
+                face.blend(x, y, Rgb{level, level * 0.995f, level * 0.985f}, coverage / (n * n));
             }
         }
 }
 
 // The strip along the top where the editor lays its preset bar: a plain dark recess.
-void paintPresetRecess(Canvas& panel)
+void paintPresetRecess(Canvas& face)
 {
     const auto strip = panel::presetBarBounds.toFloat();
     const auto recess = strip.expanded(2.0f);
     const auto mask =
         Mask::draw(width, height, [&](juce::Graphics& g) { g.fillRoundedRectangle(recess, 3.0f); });
-    panel.paint(mask, hex(0x0c0c0c));
+    face.paint(mask, hex(0x0c0c0c));
     // Its lower lip catches the light.
     for (int x = static_cast<int>(recess.getX()) + 2; x < static_cast<int>(recess.getRight()) - 2; ++x)
     {
-        panel.blend(x, static_cast<int>(recess.getBottom()), Rgb{0.55f, 0.55f, 0.54f}, 0.35f);
-        panel.blend(x, static_cast<int>(recess.getBottom()) + 1, Rgb{0.4f, 0.4f, 0.4f}, 0.12f);
+        face.blend(x, static_cast<int>(recess.getBottom()), Rgb{0.55f, 0.55f, 0.54f}, 0.35f);
+        face.blend(x, static_cast<int>(recess.getBottom()) + 1, Rgb{0.4f, 0.4f, 0.4f}, 0.12f);
     }
     for (int y = static_cast<int>(strip.getY()); y < static_cast<int>(strip.getBottom()); ++y)
         for (int x = static_cast<int>(strip.getX()); x < static_cast<int>(strip.getRight()); ++x)
-            panel.set(x, y, hex(0x0d0d0d));
+            face.set(x, y, hex(0x0d0d0d));
 }
 
-void paintBrand(Canvas& panel)
+void paintBrand(Canvas& face)
 {
     const auto centreX = panel::documentationZone.toFloat().getCentreX();
     juce::Path ink;
@@ -258,7 +258,7 @@ void paintBrand(Canvas& panel)
     ink.addPath(box);
     ink.addPath(textPath("MANUAL", font(Face::bold, 13.0f, 0.14f), zone.getCentreX(),
                          zone.getCentreY() + 4.7f, Align::centre));
-    printInk(panel, maskOf(ink), legendInk, 0.94f, 9u);
+    printInk(face, maskOf(ink), legendInk, 0.94f, 9u);
 }
 
 void paintKnobScale(juce::Path& ink, const panel::KnobPlace& knob, const char* legend)
@@ -357,15 +357,15 @@ void paintSwitchLegends(juce::Path& ink)
     ink.addPath(textPath("MODE", font(Face::bold, 17.0f, 0.14f), centre.x, upperBaseline, Align::centre));
 }
 
-void paintPilotLamp(Canvas& panel, juce::Point<float> centre, bool lit)
+void paintPilotLamp(Canvas& face, juce::Point<float> centre, bool lit)
 {
     constexpr auto bezelRadius = 16.0f, glassRadius = 11.0f;
     const auto bezel = Mask::draw(
         width, height,
         [&](juce::Graphics& g)
         { g.fillEllipse(juce::Rectangle<float>(2 * bezelRadius, 2 * bezelRadius).withCentre(centre)); });
-    panel.paint(bezel.shifted(2, 4).blurred(5.0f), Rgb{}, 0.6f);
-    shadeRelief(panel, bezel, bezel.blurred(3.0f), 8.0f,
+    face.paint(bezel.shifted(2, 4).blurred(5.0f), Rgb{}, 0.6f);
+    shadeRelief(face, bezel, bezel.blurred(3.0f), 8.0f,
                 [](int, int, Vec3 n)
                 {
                     const auto level = 0.85f * chromeReflection(n);
@@ -398,7 +398,7 @@ void paintPilotLamp(Canvas& panel, juce::Point<float> centre, bool lit)
                 colour = hex(0x3a0806) * (0.7f + 0.5f * facet * t);
             }
             colour = colour + Rgb{1.0f, 1.0f, 1.0f} * (0.8f * specular(normal, 60.0f));
-            panel.blend(x, y, Rgb{clamp01(colour.r), clamp01(colour.g), clamp01(colour.b)}, coverage);
+            face.blend(x, y, Rgb{clamp01(colour.r), clamp01(colour.g), clamp01(colour.b)}, coverage);
         }
 
     if (lit)
@@ -411,7 +411,7 @@ void paintPilotLamp(Canvas& panel, juce::Point<float> centre, bool lit)
                 if (d < bezelRadius)
                     continue;
                 const auto glow = 0.10f * std::exp(-std::pow((d - bezelRadius) / 22.0f, 2.0f));
-                auto& p = panel(x, y);
+                auto& p = face(x, y);
                 p.r = clamp01(p.r + glow);
                 p.g = clamp01(p.g + glow * 0.25f);
                 p.b = clamp01(p.b + glow * 0.12f);
@@ -420,13 +420,13 @@ void paintPilotLamp(Canvas& panel, juce::Point<float> centre, bool lit)
 }
 
 // What the camera adds: a little fall-off and sensor grain.
-void finish(Canvas& panel)
+void finish(Canvas& face)
 {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
             const auto grain = (hashNoise(x, y, 1234u) - 0.5f) * 0.008f;
-            auto& p = panel(x, y);
+            auto& p = face(x, y);
             p.r = clamp01(p.r + grain);
             p.g = clamp01(p.g + grain);
             p.b = clamp01(p.b + grain);
@@ -451,16 +451,16 @@ void shadeRelief(Canvas& canvas, const Mask& coverage, const Mask& heightMap, fl
 
 Canvas renderPanel(PanelState state)
 {
-    Canvas panel(width, height);
-    paintFaceplate(panel);
-    paintRackEars(panel);
-    paintPresetRecess(panel);
-    paintRackHandle(panel, 114.0f);
-    paintRackHandle(panel, static_cast<float>(width) - 114.0f);
+    Canvas face(width, height);
+    paintFaceplate(face);
+    paintRackEars(face);
+    paintPresetRecess(face);
+    paintRackHandle(face, 114.0f);
+    paintRackHandle(face, static_cast<float>(width) - 114.0f);
 
     const auto powered = state != PanelState::off;
-    paintMeter(panel, panel::needlePivots[0], powered, "CH 1");
-    paintMeter(panel, panel::needlePivots[1], state == PanelState::on, "CH 2");
+    paintMeter(face, panel::needlePivots[0], powered, "CH 1");
+    paintMeter(face, panel::needlePivots[1], state == PanelState::on, "CH 2");
 
     juce::Path ink, grooves;
     for (size_t i = 0; i < panel::knobs.size(); ++i)
@@ -468,13 +468,13 @@ Canvas renderPanel(PanelState state)
     paintChannelHeading(ink, grooves, "CHANNEL 1", 231.0f, 872.0f);
     paintChannelHeading(ink, grooves, "CHANNEL 2", 1111.0f, 1751.0f);
     paintSwitchLegends(ink);
-    printInk(panel, maskOf(ink), legendInk, 0.94f, 5u);
-    engrave(panel, grooves);
-    paintBrand(panel);
+    printInk(face, maskOf(ink), legendInk, 0.94f, 5u);
+    engrave(face, grooves);
+    paintBrand(face);
 
     const auto power = panel::powerToggle.toFloat();
-    paintPilotLamp(panel, {power.getCentreX(), power.getY() - 34.0f}, powered);
-    finish(panel);
-    return panel;
+    paintPilotLamp(face, {power.getCentreX(), power.getY() - 34.0f}, powered);
+    finish(face);
+    return face;
 }
 } // namespace artwork
