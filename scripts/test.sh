@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once optimised, the Windows module and its
 # host-level tests under Wine (with the state and audio exchange between the two
-# platforms' modules), and once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# platforms' modules), once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the host-level concurrency test under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +15,7 @@ trap 'rm -rf "$test_home"' EXIT
 run_ctest() {
     HOME="$test_home" XDG_CONFIG_HOME="$test_home/.config" \
         xvfb-run -a -s "-screen 0 1920x1080x24" \
-        ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout 900
+        ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout 900 "${@:2}"
 }
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DORVENDA_TESTS=ON
@@ -35,5 +35,14 @@ cmake --build build-sanitize -j "$jobs"
 # ASan's allocation-stack store that another thread held at fork time, and spin for ever.
 # Without allocation stacks that store is never locked.
 ASAN_OPTIONS=detect_leaks=1:malloc_context_size=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-sanitize
+
+# Hosts save the plug-in's state from worker threads while audio runs and the editor is in
+# use: the module and the host-level test program once more under ThreadSanitizer, running
+# only that test. Any report that the suppressions (JUCE's own races) do not cover fails it.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DORVENDA_THREAD_SANITIZE=ON -DORVENDA_TESTS=ON
+cmake --build build-tsan -j "$jobs" --target OrvendaHostTests
+GTEST_FILTER='Concurrency.*' TSAN_OPTIONS="suppressions=$PWD/tests/host/tsan.supp:exitcode=66" \
+    run_ctest build-tsan -R '^HostTests$'
 
 echo "All tests passed."
