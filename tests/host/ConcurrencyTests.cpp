@@ -222,7 +222,7 @@ TEST(Concurrency, AWorkerThreadSavesWhileAudioRunsAndTheEditorIsUsed)
     Mouse mouse;
     int editorOpens = 0, presetSteps = 0, restores = 0;
     const auto end = juce::Time::getMillisecondCounter() + 15000;
-    for (int round = 0; juce::Time::getMillisecondCounter() < end; ++round)
+    for (int round = 0; round < 3 || juce::Time::getMillisecondCounter() < end; ++round)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor(instance->createEditorIfNeeded());
         ASSERT_NE(editor, nullptr);
@@ -232,8 +232,9 @@ TEST(Concurrency, AWorkerThreadSavesWhileAudioRunsAndTheEditorIsUsed)
         testing_support::pumpMessages(200);
         ++editorOpens;
 
-        // Sizes of the editor's own aspect ratio, so that one resize settles at once.
-        editor->setSize(round % 2 == 0 ? 1400 : 1000, round % 2 == 0 ? 441 : 315);
+        // Sizes of the editor's own aspect ratio, so that one resize settles at once; small
+        // ones, since drawing dominates the time of a round under the sanitizers.
+        editor->setSize(round % 2 == 0 ? 800 : 1000, round % 2 == 0 ? 252 : 315);
         testing_support::pumpMessages(150);
 
         for (int step = 0; step < 3; ++step, ++presetSteps)
