@@ -42,7 +42,6 @@ ASAN_OPTIONS=detect_leaks=1:malloc_context_size=0 UBSAN_OPTIONS=print_stacktrace
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
     -DORVENDA_THREAD_SANITIZE=ON -DORVENDA_TESTS=ON
 cmake --build build-tsan -j "$jobs" --target OrvendaHostTests
-GTEST_FILTER='Concurrency.*' TSAN_OPTIONS="suppressions=$PWD/tests/host/tsan.supp:exitcode=66" \
-    run_ctest build-tsan -R '^HostTests$'
+TSAN_OPTIONS="suppressions=$PWD/tests/host/tsan.supp:exitcode=66" run_ctest build-tsan -R '^HostConcurrency$'
 
 echo "All tests passed."

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 #if JUCE_WINDOWS
 #include <windows.h>
@@ -225,7 +226,11 @@ TEST(Concurrency, AWorkerThreadSavesWhileAudioRunsAndTheEditorIsUsed)
     for (int round = 0; round < 3 || juce::Time::getMillisecondCounter() < end; ++round)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor(instance->createEditorIfNeeded());
-        ASSERT_NE(editor, nullptr);
+        if (editor == nullptr)
+        {
+            ADD_FAILURE() << "no editor";
+            break;
+        }
         editor->setTopLeftPosition(40, 40);
         editor->addToDesktop(0);
         editor->setVisible(true);
@@ -267,6 +272,7 @@ TEST(Concurrency, AWorkerThreadSavesWhileAudioRunsAndTheEditorIsUsed)
 
     // Settled, with the window open: its run loop makes this the plug-in's message thread.
     std::unique_ptr<juce::AudioProcessorEditor> editor(instance->createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
     editor->addToDesktop(0);
     editor->setVisible(true);
     testing_support::pumpMessages(1000);
