@@ -38,10 +38,11 @@ ASAN_OPTIONS=detect_leaks=1:malloc_context_size=0 UBSAN_OPTIONS=print_stacktrace
 
 # Hosts save the plug-in's state from worker threads while audio runs and the editor is in
 # use: the module and the host-level test program once more under ThreadSanitizer, running
-# only that test. Any report that the suppressions (JUCE's own races) do not cover fails it.
+# only that test. Any report fails it (JUCE 7.0.5 itself gives none there, so nothing is
+# suppressed).
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
     -DORVENDA_THREAD_SANITIZE=ON -DORVENDA_TESTS=ON
 cmake --build build-tsan -j "$jobs" --target OrvendaHostTests
-TSAN_OPTIONS="suppressions=$PWD/tests/host/tsan.supp:exitcode=66" run_ctest build-tsan -R '^HostConcurrency$'
+TSAN_OPTIONS=exitcode=66 run_ctest build-tsan -R '^HostConcurrency$'
 
 echo "All tests passed."
