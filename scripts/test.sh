@@ -34,7 +34,13 @@ cmake --build build-sanitize -j "$jobs"
 # child then mallocs before exec and, under AddressSanitizer, can deadlock on the lock of
 # ASan's allocation-stack store that another thread held at fork time, and spin for ever.
 # Without allocation stacks that store is never locked.
-ASAN_OPTIONS=detect_leaks=1:malloc_context_size=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-sanitize
+# The leak checker's guess at a dynamically loaded module's thread-local block (made for
+# glibc 2.19) takes the bytes before it for a header whenever glibc's malloc'ed block
+# starts 16 bytes into a page, and then scans a made-up range and crashes at exit; which
+# layout a run gets shifts with any allocation. Without that interception it scans the
+# module's thread-local bytes no more, which hold no pointers.
+ASAN_OPTIONS=detect_leaks=1:malloc_context_size=0:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    run_ctest build-sanitize
 
 # Hosts save the plug-in's state from worker threads while audio runs and the editor is in
 # use: the module and the host-level test program once more under ThreadSanitizer, running
