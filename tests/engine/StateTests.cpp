@@ -262,9 +262,13 @@ TEST(State, AnotherThreadSavesTheBytesTheMessageThreadWould)
 
         const auto expectTheSameBytes = [&processor, &c](const char* when)
         {
-            const auto saved = saveStateOnAnotherThread(processor);
-            EXPECT_EQ(xmlOf(saved), xmlOf(saveState(processor))) << c.name << when;
-            EXPECT_EQ(saved, saveState(processor)) << c.name << when;
+            const auto before = saveStateOnAnotherThread(processor);
+            const auto onMessageThread = saveState(processor);
+            const auto after = saveStateOnAnotherThread(processor);
+            EXPECT_EQ(before, onMessageThread) << c.name << when << "\n"
+                                               << xmlOf(before) << "\n"
+                                               << xmlOf(onMessageThread);
+            EXPECT_EQ(after, onMessageThread) << c.name << when << "\n" << xmlOf(after);
         };
         expectTheSameBytes(", restored");
         for (const auto& [id, value] : c.after)
