@@ -294,7 +294,9 @@ void OrvendaAudioProcessor::changeProgramName(int, const juce::String&) {}
 
 void OrvendaAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
-    const auto state = apvts.copyState();
+    // Some hosts save from a worker thread; only the message thread may write the live tree.
+    const auto state =
+        juce::MessageManager::existsAndIsCurrentThread() ? apvts.copyState() : publishedState.copyState();
     if (const auto xml = state.createXml())
         copyXmlToBinary(*xml, destData);
 }

@@ -2,6 +2,7 @@
 
 #include "../editor/PluginSettings.h"
 #include "Biquad.h"
+#include "PublishedState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -55,6 +56,9 @@ private:
     void followLevel(double level, double& envelope) const;
     void recoverFromNonFiniteState();
     static void updateMeter(std::atomic<float>& meter, const float* samples, int numSamples, float alpha);
+
+    // What threads other than the message thread save from.
+    PublishedState publishedState{apvts};
 
     double sampleRate = 44100.0;
     Biquad bassFilterCh1;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <optional>
+#include <set>
+#include <thread>
 
 namespace
 {
@@ -50,6 +52,21 @@ std::map<juce::String, float> allValues(OrvendaAudioProcessor& processor)
     for (const char* id : parameterIds)
         values[id] = plainValue(processor.apvts, id);
     return values;
+}
+
+// Saved the way a host's worker thread saves: on a thread other than the message thread.
+juce::MemoryBlock saveStateOnAnotherThread(OrvendaAudioProcessor& processor)
+{
+    juce::MemoryBlock chunk;
+    std::thread([&processor, &chunk] { processor.getStateInformation(chunk); }).join();
+    return chunk;
+}
+
+juce::String xmlOf(const juce::MemoryBlock& chunk)
+{
+    return chunk.getSize() > 8
+               ? juce::String(juce::CharPointer_UTF8(static_cast<const char*>(chunk.getData()) + 8))
+               : juce::String();
 }
 
 // Moves every parameter away from its default and names a preset.
@@ -190,6 +207,111 @@ TEST(State, RestoredValuesAreClampedAndMissingOnesTakeDefaults)
             juce::CharPointer_UTF8(static_cast<const char*>(saveState(processor).getData()) + 8));
         EXPECT_TRUE(saved.contains("id=\"other\"")) << saved;
     }
+}
+
+// The message thread's save first writes pending values into the tree, so the other
+// thread saves before it, and once more after it.
+TEST(State, AnotherThreadSavesTheBytesTheMessageThreadWould)
+{
+    using Values = std::vector<std::pair<const char*, float>>;
+    const struct
+    {
+        const char* name;
+        Values before;         // set and saved before the restore
+        juce::String restored; // a tree's attributes and children; none for a fresh instance
+        Values after;          // set after the restore, not yet in the tree
+    } cases[] = {
+        {"fresh instance", {}, {}, {{"ch1_input", 3.5f}, {"power", 0.0f}}},
+        {"stored texts that read as the values",
+         {},
+         ">" + param("ch1_input", "0.1") + param("ch1_bass", "-3.25") + param("power", "1.0") +
+             param("stereo_mode", "1") + param("ch2_output", "0.10000000149"),
+         {{"ch1_bass", 4.0f}, {"ch1_bass", -3.25f}, {"ch2_input", 0.1f}}},
+        {"unknown ids, other attributes and elements",
+         {},
+         " currentPreset=\"Bus Warmer\" colour=\"teal\">" + param("ch3_input", "5") +
+             "<Extra a=\"1\"><Inner/></Extra>" + param("ch1_input", "2"),
+         {{"ch1_input", -2.0f}}},
+        {"missing values",
+         {{"ch1_input", 6.0f}},
+         "><PARAM id=\"ch1_input\"/><PARAM id=\"ch1_bass\"/><PARAM id=\"ch2_bass\"/>",
+         {{"ch2_bass", 1.0f}}},
+        {"values the parameters clamp",
+         {{"ch1_input", 12.0f}},
+         ">" + param("ch1_input", "30") + param("ch2_output", "-30") + param("link", "0.72"),
+         {{"ch1_input", 11.0f}, {"ch1_input", 12.0f}}},
+        {"one id twice and another element naming a parameter",
+         {},
+         ">" + param("ch1_input", "3") + param("ch1_input", "-4") + "<Knob id=\"ch2_bass\" value=\"5\"/>",
+         {{"ch1_input", 1.0f}}},
+        {"parameters left out",
+         {{"ch1_treble", -7.0f}},
+         ">" + param("ch1_treble", "4"),
+         {{"stereo_mode", 0.0f}}},
+    };
+
+    for (const auto& c : cases)
+    {
+        OrvendaAudioProcessor processor;
+        for (const auto& [id, value] : c.before)
+            setPlainValue(processor.apvts, id, value);
+        saveState(processor);
+        if (c.restored.isNotEmpty())
+            restore(processor, envelope("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Orvenda" + c.restored +
+                                        "</Orvenda>"));
+
+        const auto expectTheSameBytes = [&processor, &c](const char* when)
+        {
+            const auto before = saveStateOnAnotherThread(processor);
+            const auto onMessageThread = saveState(processor);
+            const auto after = saveStateOnAnotherThread(processor);
+            EXPECT_EQ(before, onMessageThread) << c.name << when << "\n"
+                                               << xmlOf(before) << "\n"
+                                               << xmlOf(onMessageThread);
+            EXPECT_EQ(after, onMessageThread) << c.name << when << "\n" << xmlOf(after);
+        };
+        expectTheSameBytes(", restored");
+        for (const auto& [id, value] : c.after)
+            setPlainValue(processor.apvts, id, value);
+        expectTheSameBytes(", with values not yet in the tree");
+    }
+}
+
+// A host may save while the message thread is still installing a restored tree that
+// leaves parameters out; the store adds them afterwards.
+TEST(State, ASaveDuringARestoreHoldsEveryParameter)
+{
+    // Saves on another thread when the store adds the first missing parameter to the new tree.
+    struct SaveDuringRestore : juce::ValueTree::Listener
+    {
+        explicit SaveDuringRestore(OrvendaAudioProcessor& p)
+            : processor(p)
+        {
+        }
+        void valueTreeChildAdded(juce::ValueTree&, juce::ValueTree&) override
+        {
+            if (saved.isEmpty())
+                saved = saveStateOnAnotherThread(processor);
+        }
+        OrvendaAudioProcessor& processor;
+        juce::MemoryBlock saved;
+    };
+
+    OrvendaAudioProcessor processor;
+    setPlainValue(processor.apvts, "ch2_input", 5.0f);
+    SaveDuringRestore listener(processor);
+    processor.apvts.state.addListener(&listener);
+    restore(processor, envelope(stateXml(" currentPreset=\"Mono Punch\"", param("ch1_input", "4"))));
+    processor.apvts.state.removeListener(&listener);
+
+    const auto xml = juce::parseXML(xmlOf(listener.saved));
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getStringAttribute("currentPreset"), "Mono Punch");
+    std::set<juce::String> ids;
+    for (const auto* child : xml->getChildWithTagNameIterator("PARAM"))
+        if (child->hasAttribute("value"))
+            ids.insert(child->getStringAttribute("id"));
+    EXPECT_EQ(ids.size(), 11u) << xmlOf(listener.saved);
 }
 
 TEST(State, StoredLengthBeyondTheDataIsCutToTheBytesPresent)

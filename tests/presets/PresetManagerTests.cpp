@@ -1,5 +1,7 @@
 #include "PresetTestSupport.h"
 
+#include <thread>
+
 using namespace preset_tests;
 
 namespace
@@ -62,6 +64,25 @@ TEST_F(PresetManagerTest, ALoadedPresetStaysUnmodifiedUntilAParameterChanges)
     manager->loadPreset(1);
     EXPECT_FALSE(manager->isModified());
     EXPECT_NEAR(plainValue(store(), "ch1_input"), 3.0f, 1.0e-5f);
+}
+
+// A host saving from a worker thread must not reach the manager there; the message
+// thread's own save, or the store's timer, marks the change.
+TEST_F(PresetManagerTest, ASaveOnAnotherThreadLeavesTheModifiedMarkToTheMessageThread)
+{
+    const auto manager = makeManager(store());
+    manager->loadPreset(1);
+    setPlainValue(store(), "ch1_input", 5.0f);
+
+    juce::MemoryBlock chunk;
+    std::thread([this, &chunk] { processor->getStateInformation(chunk); }).join();
+    EXPECT_FALSE(manager->isModified());
+    const auto saved = juce::AudioProcessor::getXmlFromBinary(chunk.getData(), int(chunk.getSize()));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->getChildByAttribute("id", "ch1_input")->getDoubleAttribute("value"), 5.0);
+
+    processor->getStateInformation(chunk);
+    EXPECT_TRUE(manager->isModified());
 }
 
 TEST_F(PresetManagerTest, AnIndexThatNamesNoPresetChangesNothing)
