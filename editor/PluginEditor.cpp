@@ -34,6 +34,8 @@ OrvendaAudioProcessorEditor::OrvendaAudioProcessorEditor(OrvendaAudioProcessor& 
     setResizable(true, true);
     setResizeLimits(minimumWidth, minimumHeight, designWidth, designHeight);
     getConstrainer()->setFixedAspectRatio(double(designWidth) / double(designHeight));
+    // A host whose window keeps a size the panel cannot take shows this colour beside the panel.
+    setColour(juce::ResizableWindow::backgroundColourId, panel::darkColour);
 
     backgroundOn = imageFrom(BinaryData::orvendaon_jpg, BinaryData::orvendaon_jpgSize);
     backgroundOff = imageFrom(BinaryData::orvendaoff_jpg, BinaryData::orvendaoff_jpgSize);

@@ -35,7 +35,7 @@ void OrvendaAudioProcessorEditor::paint(juce::Graphics& g)
     if (background.isValid())
         g.drawImage(background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, false);
     else
-        g.fillAll(juce::Colour(0xFF1A1210));
+        g.fillAll(panel::darkColour);
 
     if (selectorSprite.isValid())
     {
