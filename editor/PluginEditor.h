@@ -40,6 +40,20 @@ public:
     };
 
 private:
+    // What the background, the toggles and the selector show.
+    struct Switches
+    {
+        bool power = false;
+        bool link = false;
+        int mode = -1;
+
+        bool operator==(const Switches& other) const
+        {
+            return power == other.power && link == other.link && mode == other.mode;
+        }
+        bool operator!=(const Switches& other) const { return !(*this == other); }
+    };
+
     void timerCallback() override;
 
     void buildKnobs();
@@ -49,6 +63,7 @@ private:
 
     juce::Rectangle<int> scaled(const juce::Rectangle<int>& designBounds) const;
     float rawValue(const char* parameterId) const;
+    Switches currentSwitches() const;
     void drawToggle(juce::Graphics& g, const ButtonControl& button) const;
     void drawNeedle(juce::Graphics& g, float pivotX, float pivotY, float angle) const;
     void mirrorLinkKnobs();
@@ -70,6 +85,8 @@ private:
     bool ready = false;
     float needleAngleCh1 = 0.0f;
     float needleAngleCh2 = 0.0f;
+    // The switches as the last paint of the whole panel showed them (none before it).
+    Switches paintedSwitches;
 
     friend struct EditorTestAccess;
 

@@ -26,12 +26,21 @@ float OrvendaAudioProcessorEditor::rawValue(const char* parameterId) const
     return processorRef.apvts.getRawParameterValue(parameterId)->load();
 }
 
+OrvendaAudioProcessorEditor::Switches OrvendaAudioProcessorEditor::currentSwitches() const
+{
+    return {rawValue("power") > 0.5f, rawValue("link") > 0.5f, juce::roundToInt(rawValue("stereo_mode"))};
+}
+
 void OrvendaAudioProcessorEditor::paint(juce::Graphics& g)
 {
-    const bool power = rawValue("power") > 0.5f;
-    const int mode = juce::roundToInt(rawValue("stereo_mode"));
+    // Read before drawing: a switch that moves meanwhile differs from it at the next tick.
+    const auto switches = currentSwitches();
+    if (g.getClipBounds().contains(getLocalBounds()))
+        paintedSwitches = switches;
 
-    const auto& background = !power ? backgroundOff : mode == 0 ? backgroundMono : backgroundOn;
+    const auto& background = !switches.power      ? backgroundOff
+                             : switches.mode == 0 ? backgroundMono
+                                                  : backgroundOn;
     if (background.isValid())
         g.drawImage(background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, false);
     else
@@ -42,7 +51,7 @@ void OrvendaAudioProcessorEditor::paint(juce::Graphics& g)
         const int frameWidth = selectorSprite.getWidth() / 3;
         const auto zone = scaled(selectorZone);
         g.drawImage(selectorSprite, zone.getX(), zone.getY(), zone.getWidth(), zone.getHeight(),
-                    mode * frameWidth, 0, frameWidth, selectorSprite.getHeight(), false);
+                    switches.mode * frameWidth, 0, frameWidth, selectorSprite.getHeight(), false);
     }
 
     for (const auto& button : buttons)
@@ -131,11 +140,14 @@ float OrvendaAudioProcessorEditor::levelToAngle(float level)
 
 void OrvendaAudioProcessorEditor::timerCallback()
 {
-    const bool power = rawValue("power") > 0.5f;
-    if (rawValue("link") > 0.5f)
+    const auto switches = currentSwitches();
+    if (switches.link)
         mirrorLinkKnobs();
+    // A switch set by the host, a preset or a restored state shows without waiting for
+    // the needles to move.
+    const bool switchesChanged = switches != paintedSwitches;
 
-    if (!power)
+    if (!switches.power)
     {
         needleAngleCh1 = approach(needleAngleCh1, restAngle);
         needleAngleCh2 = approach(needleAngleCh2, restAngle);
@@ -143,16 +155,15 @@ void OrvendaAudioProcessorEditor::timerCallback()
         return;
     }
 
-    const int mode = juce::roundToInt(rawValue("stereo_mode"));
     const float target1 = levelToAngle(processorRef.meterLevelCh1.load());
-    const float target2 = mode == 0 ? restAngle : levelToAngle(processorRef.meterLevelCh2.load());
+    const float target2 = switches.mode == 0 ? restAngle : levelToAngle(processorRef.meterLevelCh2.load());
     const float angle1 = approach(needleAngleCh1, target1);
     const float angle2 = approach(needleAngleCh2, target2);
     const bool moved =
         std::abs(angle1 - needleAngleCh1) > 0.0001f || std::abs(angle2 - needleAngleCh2) > 0.0001f;
     needleAngleCh1 = angle1;
     needleAngleCh2 = angle2;
-    if (moved)
+    if (moved || switchesChanged)
         repaint();
 }
 

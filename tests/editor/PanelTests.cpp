@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "tests/support/RepaintRecorder.h"
 
 #include <BinaryData.h>
 
@@ -193,5 +194,90 @@ TEST_F(Panel, DrawsTheStateOfPowerModeAndLink)
         out.setPosition(0);
         out.truncate();
         juce::PNGImageFormat().writeImageToStream(picture, out);
+    }
+}
+
+// A window repaints what its editor asks for: the picture it showed, with the requested
+// region cleared and painted anew.
+class StillPanel : public Panel
+{
+protected:
+    void SetUp() override
+    {
+        Panel::SetUp();
+        recorder = new testing_support::RepaintRecorder(*editor);
+        editor->setCachedComponentImage(recorder); // the editor owns it from here
+        editor->setVisible(true);
+        // Power on, silent meters, both needles at rest: nothing moves.
+        EditorTestAccess::setNeedles(*editor, -1.05f, -1.05f);
+        shown = render();
+    }
+
+    juce::Image render() { return editor->createComponentSnapshot(editor->getLocalBounds(), false); }
+
+    void tickAndRepaint(int ticks)
+    {
+        recorder->clear();
+        for (int i = 0; i < ticks; ++i)
+            EditorTestAccess::tick(*editor);
+        for (const auto& area : recorder->region)
+            shown.clear(area);
+        juce::Graphics g(shown);
+        if (g.reduceClipRegion(recorder->region))
+            editor->paintEntireComponent(g, false);
+    }
+
+    // The panel's own requests: the preset bar repaints itself when its preset becomes
+    // modified, in its own time.
+    bool panelAskedForRepaint() const
+    {
+        const auto bar = EditorTestAccess::presetBar(*editor).getBounds();
+        for (const auto& area : recorder->region)
+            if (!bar.contains(area))
+                return true;
+        return false;
+    }
+
+    int pixelsNotAsRendered()
+    {
+        const auto expected = render();
+        const auto bar = EditorTestAccess::presetBar(*editor).getBounds();
+        int wrong = 0;
+        for (int y = 0; y < shown.getHeight(); ++y)
+            for (int x = 0; x < shown.getWidth(); ++x)
+                wrong += !bar.contains(x, y) && shown.getPixelAt(x, y) != expected.getPixelAt(x, y) ? 1 : 0;
+        return wrong;
+    }
+
+    testing_support::RepaintRecorder* recorder = nullptr;
+    juce::Image shown;
+};
+
+// Power, link and mode set by the host, by a preset or by a restored state (through the
+// parameter, not by a click) show within two ticks while the needles are still; with
+// nothing changed, no tick repaints.
+TEST_F(StillPanel, SwitchesSetFromOutsideShowWithinTwoTicks)
+{
+    tickAndRepaint(5);
+    EXPECT_FALSE(panelAskedForRepaint()) << "a still panel paints nothing";
+
+    const struct
+    {
+        const char* id;
+        float value;
+    } changes[] = {{"link", 1.0f},  {"stereo_mode", 0.0f}, {"stereo_mode", 1.0f}, {"link", 0.0f},
+                   {"power", 0.0f}, {"stereo_mode", 0.0f}, {"power", 1.0f},       {"stereo_mode", 2.0f}};
+    for (const auto& change : changes)
+    {
+        const juce::String what = juce::String(change.id) + " " + juce::String(change.value);
+        setPlainValue(processor->apvts, change.id, change.value);
+        tickAndRepaint(2);
+        EXPECT_EQ(pixelsNotAsRendered(), 0) << what;
+
+        if (plainValue(processor->apvts, "power") > 0.5f)
+        {
+            tickAndRepaint(3);
+            EXPECT_FALSE(panelAskedForRepaint()) << what << ": shown once, then still";
+        }
     }
 }
