@@ -65,6 +65,13 @@ OrvendaAudioProcessorEditor::OrvendaAudioProcessorEditor(OrvendaAudioProcessor& 
 OrvendaAudioProcessorEditor::~OrvendaAudioProcessorEditor()
 {
     stopTimer();
+    // A knob still held as the window closes never gets its release, and its attachment
+    // goes before it: end the change gesture here, or a host in touch-automation mode
+    // keeps writing the parameter.
+    for (size_t i = 0; i < knobs.size(); ++i)
+        if (knobs[i].slider->getThumbBeingDragged() >= 0)
+            if (auto* parameter = processorRef.apvts.getParameter(panel::knobs[i].parameterId))
+                parameter->endChangeGesture();
     for (auto& knob : knobs)
         knob.slider->setLookAndFeel(nullptr);
 }
