@@ -1,6 +1,7 @@
 // The panel's own drawing, its clickable zones and its 30 Hz tick.
 #include "PluginEditor.h"
 
+#include "ImageScaling.h"
 #include "PanelLayout.h"
 
 #include <cmath>
@@ -38,13 +39,7 @@ void OrvendaAudioProcessorEditor::paint(juce::Graphics& g)
     if (g.getClipBounds().contains(getLocalBounds()))
         paintedSwitches = switches;
 
-    const auto& background = !switches.power      ? backgroundOff
-                             : switches.mode == 0 ? backgroundMono
-                                                  : backgroundOn;
-    if (background.isValid())
-        g.drawImage(background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, false);
-    else
-        g.fillAll(panel::darkColour);
+    drawBackground(g, switches);
 
     if (selectorSprite.isValid())
     {
@@ -60,10 +55,34 @@ void OrvendaAudioProcessorEditor::paint(juce::Graphics& g)
     const float angles[] = {needleAngleCh1, needleAngleCh2};
     for (size_t i = 0; i < 2; ++i)
     {
-        const auto pivot = panel::needlePivots[i];
-        drawNeedle(g, pivot.x * float(getWidth()) / float(panel::designWidth),
-                   float(getHeight()) * pivot.y / float(panel::designHeight), angles[i]);
+        const auto pivot = needlePivot(i);
+        drawNeedle(g, pivot.x, pivot.y, angles[i]);
     }
+}
+
+// The background image stretched over the whole window, drawn from its copy prepared at
+// the window's size: a paint copies pixels instead of scaling 2000 x 630 of them.
+void OrvendaAudioProcessorEditor::drawBackground(juce::Graphics& g, const Switches& switches)
+{
+    const bool mono = switches.mode == 0;
+    const auto& source = !switches.power ? backgroundOff : mono ? backgroundMono : backgroundOn;
+    auto& prepared = !switches.power ? preparedOff : mono ? preparedMono : preparedOn;
+    if (!source.isValid())
+    {
+        g.fillAll(panel::darkColour);
+        return;
+    }
+
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int width = juce::roundToInt(float(getWidth()) * scale);
+    const int height = juce::roundToInt(float(getHeight()) * scale);
+    if (prepared.getWidth() != width || prepared.getHeight() != height)
+        prepared = imageScaledTo(source, width, height);
+
+    const juce::Graphics::ScopedSaveState saved(g);
+    g.addTransform(
+        juce::AffineTransform::scale(float(getWidth()) / float(width), float(getHeight()) / float(height)));
+    g.drawImageAt(prepared, 0, 0);
 }
 
 void OrvendaAudioProcessorEditor::drawToggle(juce::Graphics& g, const ButtonControl& button) const
@@ -84,13 +103,37 @@ void OrvendaAudioProcessorEditor::drawNeedle(juce::Graphics& g, float pivotX, fl
     if (!needleImage.isValid())
         return;
 
+    g.drawImageTransformed(needleImage, needleTransform({pivotX, pivotY}, angle), false);
+}
+
+juce::Point<float> OrvendaAudioProcessorEditor::needlePivot(size_t needle) const
+{
+    const auto pivot = panel::needlePivots[needle];
+    return {pivot.x * float(getWidth()) / float(panel::designWidth),
+            float(getHeight()) * pivot.y / float(panel::designHeight)};
+}
+
+// The needle image scaled with the window, its bottom middle on the pivot, turned about it.
+juce::AffineTransform OrvendaAudioProcessorEditor::needleTransform(juce::Point<float> pivot,
+                                                                   float angle) const
+{
     const float s = float(getWidth()) / float(panel::designWidth);
     const float nw = float(needleImage.getWidth());
     const float nh = float(needleImage.getHeight());
-    const auto transform = juce::AffineTransform::scale(s)
-                               .translated(pivotX - nw * s * 0.5f, pivotY - nh * s)
-                               .rotated(angle, pivotX, pivotY);
-    g.drawImageTransformed(needleImage, transform, false);
+    return juce::AffineTransform::scale(s)
+        .translated(pivot.x - nw * s * 0.5f, pivot.y - nh * s)
+        .rotated(angle, pivot.x, pivot.y);
+}
+
+// The pixels a needle at an angle draws on: its smoothed edges stay inside its outline.
+juce::Rectangle<int> OrvendaAudioProcessorEditor::needleArea(size_t needle, float angle) const
+{
+    if (!needleImage.isValid())
+        return {};
+    return needleImage.getBounds()
+        .toFloat()
+        .transformedBy(needleTransform(needlePivot(needle), angle))
+        .getSmallestIntegerContainer();
 }
 
 void OrvendaAudioProcessorEditor::mouseMove(const juce::MouseEvent& event)
@@ -161,10 +204,18 @@ void OrvendaAudioProcessorEditor::timerCallback()
     const float angle2 = approach(needleAngleCh2, target2);
     const bool moved =
         std::abs(angle1 - needleAngleCh1) > 0.0001f || std::abs(angle2 - needleAngleCh2) > 0.0001f;
+    if (switchesChanged)
+    {
+        repaint();
+    }
+    else if (moved)
+    {
+        // Only where the needles were and are now.
+        repaint(needleArea(0, needleAngleCh1).getUnion(needleArea(0, angle1)));
+        repaint(needleArea(1, needleAngleCh2).getUnion(needleArea(1, angle2)));
+    }
     needleAngleCh1 = angle1;
     needleAngleCh2 = angle2;
-    if (moved || switchesChanged)
-        repaint();
 }
 
 // While link is on, channel 2's knobs show channel 1's settings without writing their own parameters.
