@@ -216,15 +216,20 @@ struct OpenView
         frame->requests.clear();
     }
 
+    // The view goes last: until it does, this thread stays the plug-in's message thread,
+    // on which the plug-in's timers must end.
     ~OpenView()
     {
         view->removed();
         view->setFrame(nullptr);
-        view = nullptr;
         componentPoint->disconnect(controllerPoint);
         controllerPoint->disconnect(componentPoint);
         controller->terminate();
         component->terminate();
+        componentPoint = controllerPoint = nullptr;
+        controller = nullptr;
+        component = nullptr;
+        view = nullptr;
     }
 
     ViewRect reportedSize() const
