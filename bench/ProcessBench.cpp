@@ -1,5 +1,6 @@
 // Cost of processBlock per stereo sample frame, for each stereo mode and with power off.
 // Run: build/bench/OrvendaBench
+#include "BenchSupport.h"
 #include "engine/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -16,12 +17,6 @@ enum Setup
     dual,
     powerOff
 };
-
-void setPlain(OrvendaAudioProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.apvts.getParameter(id);
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-}
 
 void processBlock(benchmark::State& state)
 {

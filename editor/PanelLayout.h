@@ -39,6 +39,10 @@ inline const juce::Rectangle<int> documentationZone{350, 251, 77, 26};
 inline const juce::Rectangle<int> presetBarBounds{17, 5, 1968, 52};
 inline const std::array<juce::Point<float>, 2> needlePivots{{{781.0f, 320.0f}, {1198.0f, 320.0f}}};
 
+// The panel's own dark colour: it stands in for a background image that is missing, and
+// fills whatever of a host's window the panel leaves free.
+inline const juce::Colour darkColour{0xFF1A1210};
+
 // Needle angles in radians: 0 straight up, clockwise positive.
 constexpr float needleRestAngle = -1.05f;
 constexpr float needleFullScaleAngle = 1.2f;

@@ -34,6 +34,8 @@ OrvendaAudioProcessorEditor::OrvendaAudioProcessorEditor(OrvendaAudioProcessor& 
     setResizable(true, true);
     setResizeLimits(minimumWidth, minimumHeight, designWidth, designHeight);
     getConstrainer()->setFixedAspectRatio(double(designWidth) / double(designHeight));
+    // A host whose window keeps a size the panel cannot take shows this colour beside the panel.
+    setColour(juce::ResizableWindow::backgroundColourId, panel::darkColour);
 
     backgroundOn = imageFrom(BinaryData::orvendaon_jpg, BinaryData::orvendaon_jpgSize);
     backgroundOff = imageFrom(BinaryData::orvendaoff_jpg, BinaryData::orvendaoff_jpgSize);
@@ -63,6 +65,13 @@ OrvendaAudioProcessorEditor::OrvendaAudioProcessorEditor(OrvendaAudioProcessor& 
 OrvendaAudioProcessorEditor::~OrvendaAudioProcessorEditor()
 {
     stopTimer();
+    // A knob still held as the window closes never gets its release, and its attachment
+    // goes before it: end the change gesture here, or a host in touch-automation mode
+    // keeps writing the parameter.
+    for (size_t i = 0; i < knobs.size(); ++i)
+        if (knobs[i].slider->getThumbBeingDragged() >= 0)
+            if (auto* parameter = processorRef.apvts.getParameter(panel::knobs[i].parameterId))
+                parameter->endChangeGesture();
     for (auto& knob : knobs)
         knob.slider->setLookAndFeel(nullptr);
 }

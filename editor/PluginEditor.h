@@ -40,6 +40,20 @@ public:
     };
 
 private:
+    // What the background, the toggles and the selector show.
+    struct Switches
+    {
+        bool power = false;
+        bool link = false;
+        int mode = -1;
+
+        bool operator==(const Switches& other) const
+        {
+            return power == other.power && link == other.link && mode == other.mode;
+        }
+        bool operator!=(const Switches& other) const { return !(*this == other); }
+    };
+
     void timerCallback() override;
 
     void buildKnobs();
@@ -49,8 +63,13 @@ private:
 
     juce::Rectangle<int> scaled(const juce::Rectangle<int>& designBounds) const;
     float rawValue(const char* parameterId) const;
+    Switches currentSwitches() const;
+    void drawBackground(juce::Graphics& g, const Switches& switches);
     void drawToggle(juce::Graphics& g, const ButtonControl& button) const;
     void drawNeedle(juce::Graphics& g, float pivotX, float pivotY, float angle) const;
+    juce::Point<float> needlePivot(size_t needle) const;
+    juce::AffineTransform needleTransform(juce::Point<float> pivot, float angle) const;
+    juce::Rectangle<int> needleArea(size_t needle, float angle) const;
     void mirrorLinkKnobs();
 
     OrvendaAudioProcessor& processorRef;
@@ -67,9 +86,16 @@ private:
     juce::Image needleImage;
     juce::Image toggleSprite;
     juce::Image selectorSprite;
+    // The three backgrounds at the window's size in physical pixels, each made the first
+    // time it is drawn at a new size or display scale, so that a paint only copies it.
+    juce::Image preparedOn;
+    juce::Image preparedOff;
+    juce::Image preparedMono;
     bool ready = false;
     float needleAngleCh1 = 0.0f;
     float needleAngleCh2 = 0.0f;
+    // The switches as the last paint of the whole panel showed them (none before it).
+    Switches paintedSwitches;
 
     friend struct EditorTestAccess;
 

@@ -7,7 +7,8 @@ packages=()
 for group in "$@"; do
     case "$group" in
         build) packages+=(cmake make g++ pkg-config juce-modules-source) ;;
-        test) packages+=(libgtest-dev libbenchmark-dev libxtst-dev xvfb xauth fonts-dejavu-core fonts-urw-base35) ;;
+        test) packages+=(libgtest-dev libbenchmark-dev libxtst-dev libxcomposite-dev xvfb xauth fonts-dejavu-core
+                         fonts-urw-base35) ;;
         # The Windows module: mingw-w64 with POSIX threads (JUCE needs std::mutex), zlib
         # for it, and dpkg-dev to unpack Debian's libpng and libjpeg-turbo sources.
         windows) packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev) ;;

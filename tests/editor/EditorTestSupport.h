@@ -1,30 +1,11 @@
 #pragma once
 
+#include "EditorTestAccess.h"
 #include "editor/PluginEditor.h"
 #include "tests/support/Parameters.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
-// Reaches the editor's timer tick, its needles and its children.
-struct EditorTestAccess
-{
-    static void tick(OrvendaAudioProcessorEditor& editor) { editor.timerCallback(); }
-    static void stopTimer(OrvendaAudioProcessorEditor& editor) { editor.stopTimer(); }
-    static float needle1(const OrvendaAudioProcessorEditor& editor) { return editor.needleAngleCh1; }
-    static float needle2(const OrvendaAudioProcessorEditor& editor) { return editor.needleAngleCh2; }
-    static void setNeedles(OrvendaAudioProcessorEditor& editor, float angle1, float angle2)
-    {
-        editor.needleAngleCh1 = angle1;
-        editor.needleAngleCh2 = angle2;
-    }
-    static juce::Slider& knob(OrvendaAudioProcessorEditor& editor, size_t index)
-    {
-        return *editor.knobs[index].slider;
-    }
-    static PresetManager& presets(OrvendaAudioProcessorEditor& editor) { return *editor.presetManager; }
-    static PresetBar& presetBar(OrvendaAudioProcessorEditor& editor) { return *editor.presetBar; }
-};
 
 namespace editor_test
 {

@@ -1,7 +1,10 @@
 #include "EditorTestSupport.h"
+#include "editor/PanelLayout.h"
+#include "tests/support/RepaintRecorder.h"
 
 #include <BinaryData.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace editor_test;
@@ -194,4 +197,219 @@ TEST_F(Panel, DrawsTheStateOfPowerModeAndLink)
         out.truncate();
         juce::PNGImageFormat().writeImageToStream(picture, out);
     }
+}
+
+// A window repaints what its editor asks for: the picture it showed, with the requested
+// region cleared and painted anew.
+class StillPanel : public Panel
+{
+protected:
+    void SetUp() override
+    {
+        Panel::SetUp();
+        recorder = new testing_support::RepaintRecorder(*editor);
+        editor->setCachedComponentImage(recorder); // the editor owns it from here
+        editor->setVisible(true);
+        // Power on, silent meters, both needles at rest: nothing moves.
+        EditorTestAccess::setNeedles(*editor, -1.05f, -1.05f);
+        shown = render();
+    }
+
+    juce::Image render() { return editor->createComponentSnapshot(editor->getLocalBounds(), false); }
+
+    void tickAndRepaint(int ticks)
+    {
+        recorder->clear();
+        for (int i = 0; i < ticks; ++i)
+            EditorTestAccess::tick(*editor);
+        for (const auto& area : recorder->region)
+            shown.clear(area);
+        juce::Graphics g(shown);
+        if (g.reduceClipRegion(recorder->region))
+            editor->paintEntireComponent(g, false);
+    }
+
+    // The panel's own requests: the preset bar repaints itself when its preset becomes
+    // modified, in its own time.
+    bool panelAskedForRepaint() const
+    {
+        const auto bar = EditorTestAccess::presetBar(*editor).getBounds();
+        for (const auto& area : recorder->region)
+            if (!bar.contains(area))
+                return true;
+        return false;
+    }
+
+    int pixelsNotAsRendered()
+    {
+        const auto expected = render();
+        const auto bar = EditorTestAccess::presetBar(*editor).getBounds();
+        int wrong = 0;
+        for (int y = 0; y < shown.getHeight(); ++y)
+            for (int x = 0; x < shown.getWidth(); ++x)
+                wrong += !bar.contains(x, y) && shown.getPixelAt(x, y) != expected.getPixelAt(x, y) ? 1 : 0;
+        return wrong;
+    }
+
+    testing_support::RepaintRecorder* recorder = nullptr;
+    juce::Image shown;
+};
+
+// Power, link and mode set by the host, by a preset or by a restored state (through the
+// parameter, not by a click) show within two ticks while the needles are still; with
+// nothing changed, no tick repaints.
+TEST_F(StillPanel, SwitchesSetFromOutsideShowWithinTwoTicks)
+{
+    tickAndRepaint(5);
+    EXPECT_FALSE(panelAskedForRepaint()) << "a still panel paints nothing";
+
+    const struct
+    {
+        const char* id;
+        float value;
+    } changes[] = {{"link", 1.0f},  {"stereo_mode", 0.0f}, {"stereo_mode", 1.0f}, {"link", 0.0f},
+                   {"power", 0.0f}, {"stereo_mode", 0.0f}, {"power", 1.0f},       {"stereo_mode", 2.0f}};
+    for (const auto& change : changes)
+    {
+        const juce::String what = juce::String(change.id) + " " + juce::String(change.value);
+        setPlainValue(processor->apvts, change.id, change.value);
+        tickAndRepaint(2);
+        EXPECT_EQ(pixelsNotAsRendered(), 0) << what;
+
+        if (plainValue(processor->apvts, "power") > 0.5f)
+        {
+            tickAndRepaint(3);
+            EXPECT_FALSE(panelAskedForRepaint()) << what << ": shown once, then still";
+        }
+    }
+}
+
+// While the needles move, a tick repaints only where they were and are now, and the
+// window then shows what a paint of the whole panel shows.
+TEST_F(StillPanel, MovingNeedlesRepaintOnlyTheirOwnPlaces)
+{
+    for (const int width : {1000, 800, 1500, 2000})
+    {
+        editor->setSize(width, width * 630 / 2000);
+        EditorTestAccess::setNeedles(*editor, -1.05f, -1.05f);
+        shown = render();
+        for (const float level : {1.0f, 0.2f, 0.05f, 0.5f})
+        {
+            processor->meterLevelCh1.store(level);
+            processor->meterLevelCh2.store(level * 0.5f);
+            const float before[] = {EditorTestAccess::needle1(*editor), EditorTestAccess::needle2(*editor)};
+            tickAndRepaint(1);
+            const float after[] = {EditorTestAccess::needle1(*editor), EditorTestAccess::needle2(*editor)};
+
+            const auto what = juce::String(width) + " px, level " + juce::String(level);
+            EXPECT_EQ(recorder->whole, 0) << what;
+            ASSERT_FALSE(recorder->region.isEmpty()) << what;
+            // Each needle's place before and after the tick, in one rectangle.
+            juce::RectangleList<int> needles;
+            for (size_t i = 0; i < 2; ++i)
+                needles.add(EditorTestAccess::needleArea(*editor, i, before[i])
+                                .getUnion(EditorTestAccess::needleArea(*editor, i, after[i])));
+            for (const auto& area : recorder->region)
+                EXPECT_TRUE(needles.containsRectangle(area)) << what << ": " << area.toString();
+            EXPECT_EQ(pixelsNotAsRendered(), 0) << what;
+        }
+    }
+}
+
+namespace
+{
+// The background as the editor used to draw it: the whole image stretched over the
+// window at the context's default quality.
+juce::Image backgroundAsBefore(const juce::Image& background, int width, int height)
+{
+    juce::Image picture(juce::Image::ARGB, width, height, true);
+    juce::Graphics g(picture);
+    g.drawImage(background, juce::Rectangle<float>(float(width), float(height)));
+    return picture;
+}
+} // namespace
+
+// The background is drawn from a copy prepared at the window's size; where no control
+// covers it, it looks as before: unchanged at full size, within rounding at half size,
+// and as bright overall at the smallest size (an area average where bilinear reduction
+// skipped pixels).
+TEST_F(Panel, BackgroundLooksAsBeforeWhereNothingCoversIt)
+{
+    const auto background =
+        juce::ImageCache::getFromMemory(BinaryData::orvendaon_jpg, BinaryData::orvendaon_jpgSize);
+    for (const int width : {2000, 1000, 800})
+    {
+        editor->setSize(width, width * 630 / 2000);
+        const auto shown = editor->createComponentSnapshot(editor->getLocalBounds(), false);
+        const auto before = backgroundAsBefore(background, editor->getWidth(), editor->getHeight());
+
+        juce::RectangleList<int> covered;
+        for (auto* child : editor->getChildren())
+            covered.add(child->getBounds());
+        for (const auto& zone : {panel::powerToggle, panel::linkToggle, panel::selectorZone})
+        {
+            const float s = float(width) / 2000.0f;
+            covered.add(
+                zone.toFloat().transformedBy(juce::AffineTransform::scale(s)).getSmallestIntegerContainer());
+        }
+        for (size_t i = 0; i < 2; ++i)
+            covered.add(EditorTestAccess::needleArea(*editor, i,
+                                                     i == 0 ? EditorTestAccess::needle1(*editor)
+                                                            : EditorTestAccess::needle2(*editor)));
+
+        int largest = 0;
+        double sumShown = 0.0, sumBefore = 0.0;
+        for (int y = 0; y < shown.getHeight(); ++y)
+            for (int x = 0; x < shown.getWidth() - 1; ++x) // the old stretch left the last column half drawn
+            {
+                if (covered.containsPoint({x, y}))
+                    continue;
+                const auto a = shown.getPixelAt(x, y), b = before.getPixelAt(x, y);
+                largest =
+                    std::max({largest, std::abs(a.getRed() - b.getRed()),
+                              std::abs(a.getGreen() - b.getGreen()), std::abs(a.getBlue() - b.getBlue())});
+                sumShown += a.getRed() + a.getGreen() + a.getBlue();
+                sumBefore += b.getRed() + b.getGreen() + b.getBlue();
+            }
+        if (width == 2000)
+        {
+            EXPECT_EQ(largest, 0);
+        }
+        else if (width == 1000)
+        {
+            EXPECT_LE(largest, 1);
+        }
+        EXPECT_NEAR(sumShown, sumBefore, 0.002 * sumBefore) << width;
+    }
+}
+
+// The prepared background is made once per size and display scale, not at every paint.
+TEST_F(Panel, BackgroundIsPreparedOncePerSizeAndScale)
+{
+    const auto paintAt = [this](float scale)
+    {
+        juce::Image picture(juce::Image::ARGB, juce::roundToInt(float(editor->getWidth()) * scale),
+                            juce::roundToInt(float(editor->getHeight()) * scale), true);
+        juce::Graphics g(picture);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        editor->paintEntireComponent(g, false);
+    };
+    const auto prepared = [this] { return EditorTestAccess::preparedOn(*editor).getPixelData(); };
+
+    paintAt(1.0f);
+    const auto first = prepared();
+    EXPECT_EQ(EditorTestAccess::preparedOn(*editor).getBounds(), juce::Rectangle<int>(1000, 315));
+    paintAt(1.0f);
+    EXPECT_EQ(prepared(), first) << "the same size reuses it";
+
+    paintAt(2.0f);
+    EXPECT_EQ(EditorTestAccess::preparedOn(*editor).getBounds(), juce::Rectangle<int>(2000, 630))
+        << "at the display's own pixels";
+    const auto doubled = prepared();
+    paintAt(2.0f);
+    EXPECT_EQ(prepared(), doubled);
+
+    editor->setSize(1200, 378);
+    paintAt(1.0f);
+    EXPECT_EQ(EditorTestAccess::preparedOn(*editor).getBounds(), juce::Rectangle<int>(1200, 378));
 }

@@ -1,5 +1,5 @@
-// Pictures of the whole window as the editor draws it, in several states, at full and
-// at half size, for a person to look at; and the check a picture can't be trusted to
+// Pictures of the whole window as the editor draws it, in several states, at full size,
+// half size and the smallest size, for a person to look at; and the check a picture can't be trusted to
 // show: that the printed meter scale lies under the needle for every level.
 #include "EditorTestSupport.h"
 #include "editor/PanelLayout.h"
@@ -76,7 +76,7 @@ protected:
 };
 } // namespace
 
-TEST_F(Preview, WritesTheWindowInItsStatesAtFullAndHalfSize)
+TEST_F(Preview, WritesTheWindowInItsStatesAtFullHalfAndSmallestSize)
 {
     const float knobs[8] = {-12.0f, -6.0f, 0.0f, 3.4f, 12.0f, 6.0f, -3.0f, 0.0f};
     const PanelState states[] = {
@@ -89,7 +89,7 @@ TEST_F(Preview, WritesTheWindowInItsStatesAtFullAndHalfSize)
     for (auto state : states)
     {
         std::copy(std::begin(knobs), std::end(knobs), state.knobDb);
-        for (const int width : {2000, 1000})
+        for (const int width : {2000, 1000, 800})
         {
             const auto image = render(state, width);
             ASSERT_EQ(image.getWidth(), width);

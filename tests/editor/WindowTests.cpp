@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include <vector>
+
 using namespace editor_test;
 
 namespace
@@ -109,4 +111,50 @@ TEST_F(EditorFixture, KnobsFollowTheirParameters)
     EXPECT_EQ(EditorTestAccess::knob(window, 6).getMinimum(), -12.0);
     EXPECT_EQ(EditorTestAccess::knob(window, 6).getMaximum(), 12.0);
     EXPECT_EQ(EditorTestAccess::knob(window, 0).getSliderStyle(), juce::Slider::RotaryVerticalDrag);
+}
+
+namespace
+{
+// What the host hears of change gestures.
+struct GestureListener : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override
+    {
+        begun.push_back(index);
+    }
+    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override
+    {
+        ended.push_back(index);
+    }
+
+    std::vector<int> begun, ended;
+};
+} // namespace
+
+// Every gesture begun is ended once, also when the window closes while a knob is held.
+TEST_F(EditorFixture, EveryKnobGestureEndsEvenWhenTheWindowClosesDuringADrag)
+{
+    for (const bool released : {true, false})
+    {
+        editor.reset();
+        auto& window = open();
+        GestureListener gestures;
+        processor->addListener(&gestures);
+
+        auto& knob = EditorTestAccess::knob(window, 5); // ch2_bass
+        const auto centre = knob.getLocalBounds().getCentre();
+        knob.mouseDown(mouseEventAt(knob, centre.x, centre.y));
+        knob.mouseDrag(mouseEventAt(knob, centre.x, centre.y - 20));
+        if (released)
+            knob.mouseUp(mouseEventAt(knob, centre.x, centre.y - 20));
+        editor.reset();
+        processor->removeListener(&gestures);
+
+        const auto* bass = processor->apvts.getParameter("ch2_bass");
+        const std::vector<int> once{bass->getParameterIndex()};
+        EXPECT_EQ(gestures.begun, once) << (released ? "released" : "closed while held");
+        EXPECT_EQ(gestures.ended, once) << (released ? "released" : "closed while held");
+    }
 }

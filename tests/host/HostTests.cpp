@@ -1,9 +1,8 @@
 #include "HostedPlugin.h"
+#include "ModuleFactory.h"
 
 #include "engine/PluginProcessor.h"
 #include "tests/support/Parameters.h"
-
-#include <pluginterfaces/base/ipluginbase.h>
 
 #include <cmath>
 #include <random>
@@ -37,35 +36,6 @@ std::string text(const Steinberg::char8* s)
 {
     return std::string(s);
 }
-
-// The module's factory, reached directly through its exported entry point.
-struct ModuleFactory
-{
-    juce::DynamicLibrary library;
-    Steinberg::IPluginFactory* factory = nullptr;
-
-    ModuleFactory()
-    {
-        auto binary = modulePath();
-        if (binary.isDirectory())
-            binary = binary.getChildFile("Contents/x86_64-linux/Orvenda.so");
-        if (!library.open(binary.getFullPathName()))
-            throw std::runtime_error("cannot open " + binary.getFullPathName().toStdString());
-        using GetFactory = Steinberg::IPluginFactory*(PLUGIN_API*)();
-        if (auto getFactory = reinterpret_cast<GetFactory>(library.getFunction("GetPluginFactory")))
-            factory = getFactory();
-        if (factory == nullptr)
-            throw std::runtime_error("no factory");
-    }
-    ~ModuleFactory() { factory->release(); }
-
-    template <typename Interface> Steinberg::IPtr<Interface> query()
-    {
-        Interface* result = nullptr;
-        factory->queryInterface(Interface::iid, reinterpret_cast<void**>(&result));
-        return Steinberg::owned(result);
-    }
-};
 
 struct ExpectedClass
 {

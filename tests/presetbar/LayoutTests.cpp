@@ -1,4 +1,5 @@
 #include "PresetBarTestSupport.h"
+#include "tests/support/RepaintRecorder.h"
 
 using namespace presetbar_test;
 using Access = PresetBarTestAccess;
@@ -24,26 +25,6 @@ void expectLayout(PresetBar& bar, const std::array<ZoneSpan, 11>& expected)
         EXPECT_EQ(zones[i].getHeight(), bar.getHeight()) << "zone " << i + 1;
     }
 }
-
-// Counts the bar's repaint requests: a component hands each one to its cached image.
-struct RepaintCounter : juce::CachedComponentImage
-{
-    void paint(juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        ++wholeBar;
-        return true;
-    }
-    bool invalidate(const juce::Rectangle<int>&) override
-    {
-        ++partly;
-        return true;
-    }
-    void releaseResources() override {}
-
-    int wholeBar = 0;
-    int partly = 0;
-};
 } // namespace
 
 class PresetBarLayout : public BarFixture
@@ -186,7 +167,7 @@ TEST_F(PresetBarLayout, LayoutIsRecomputedOnlyWhenUsed)
 
 TEST_F(PresetBarLayout, RepaintsOnlyWhenTheHoverOrTheManagerChanges)
 {
-    auto* counter = new RepaintCounter();
+    auto* counter = new testing_support::RepaintRecorder(*bar);
     bar->setCachedComponentImage(counter); // the bar owns it from here
     bar->setVisible(true);
 
@@ -222,9 +203,9 @@ TEST_F(PresetBarLayout, RepaintsOnlyWhenTheHoverOrTheManagerChanges)
     pump(50);
     for (const auto& step : steps)
     {
-        counter->wholeBar = 0;
+        counter->clear();
         step.act();
-        EXPECT_EQ(counter->wholeBar, step.repaints) << step.what;
+        EXPECT_EQ(counter->whole, step.repaints) << step.what;
         EXPECT_EQ(counter->partly, 0) << step.what;
     }
 
