@@ -77,8 +77,9 @@ int digitValue(char c, bool hex)
 
 // Walks a document in one pass, without recursion: elements with quoted attributes,
 // text, the five predefined entities and character references, comments, CDATA
-// sections and processing instructions. Names are ASCII, so that they end where JUCE's
-// parser ends them. Like JUCE, it lets '<' stand in attribute values.
+// sections and processing instructions (inside the document element only where markup,
+// not text, follows them). Names are ASCII, so that they end where JUCE's parser ends
+// them. Like JUCE, it lets '<' stand in attribute values.
 class DocumentWalk
 {
 public:
@@ -153,20 +154,34 @@ private:
     {
         if (*p == 0)
             return false;
-        if (*p == '&')
-            return reference();
         if (*p != '<')
         {
+            // JUCE's parser steps back over a processing instruction to read the text
+            // after it, stops at the instruction, and so goes round for ever.
+            if (isSpace(*p))
+            {
+                ++p;
+                return true;
+            }
+            if (afterInstruction)
+                return false;
+            if (*p == '&')
+                return reference();
             ++p;
             return true;
         }
 
         if (startsWith("<!--"))
             return skipPast(4, "-->");
+        if (p[1] == '?')
+        {
+            afterInstruction = true;
+            return skipPast(2, "?>");
+        }
+
+        afterInstruction = false;
         if (startsWith("<![CDATA["))
             return skipPast(9, "]]>");
-        if (p[1] == '?')
-            return skipPast(2, "?>");
         if (p[1] == '/')
             return endTag();
         return startTag();
@@ -283,6 +298,7 @@ private:
     const char* p;
     const int maxDepth;
     std::vector<std::string_view> open;
+    bool afterInstruction = false;
 };
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "engine/SafeXml.h"
+#include "tests/support/RandomXml.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,14 @@ juce::String nested(int depth, const juce::String& inner = {})
 {
     return juce::String::repeatedString("<e a=\"/>\">", depth) + inner +
            juce::String::repeatedString("</e>", depth);
+}
+
+int depthOf(const juce::XmlElement& element)
+{
+    int deepest = 0;
+    for (const auto* child : element.getChildIterator())
+        deepest = std::max(deepest, depthOf(*child));
+    return deepest + 1;
 }
 
 // Text from raw bytes as a state chunk gets it: String::fromUTF8 takes them as they are.
@@ -124,6 +133,9 @@ TEST(SafeXml, RefusesWhatJucesParserWouldReadOtherwise)
         {"unterminated comment", "<r><!-- <e/></r>"},
         {"unterminated CDATA", "<r><![CDATA[<e/></r>"},
         {"unterminated instruction", "<r><? <e/></r>"},
+        // JUCE's parser would go round for ever here.
+        {"instruction before text", "<r><e/><?pi?>text</r>"},
+        {"instruction before a reference", "<r><?pi?> <!-- c --> &amp;</r>"},
         {"no document element", "<!-- only -->"},
         {"two document elements", "<r/><r/>"},
         {"text after the document", "<r/>x"},
@@ -141,4 +153,28 @@ TEST(SafeXml, RefusesWhatJucesParserWouldReadOtherwise)
         EXPECT_FALSE(xmlWellFormedWithin(fromBytes(c.bytes), maxXmlNesting)) << c.name;
         EXPECT_EQ(parseXmlSafely(fromBytes(c.bytes)), nullptr) << c.name;
     }
+}
+
+// Whatever the check lets through, JUCE's parser reads whole and no deeper than the
+// bound (an empty element may sit one level below it). A document it cannot read
+// means that it read the text otherwise than the check did.
+TEST(SafeXml, RandomDocumentsItLetsThroughParseAsChecked)
+{
+    hostile_xml::RandomXml random(77);
+    int accepted = 0;
+    constexpr int documents = 5000;
+    for (int i = 0; i < documents; ++i)
+    {
+        const auto bytes = random.document();
+        const auto text = fromBytes(bytes);
+        if (!xmlWellFormedWithin(text, maxXmlNesting))
+            continue;
+        ++accepted;
+        const auto xml = juce::XmlDocument::parse(text);
+        ASSERT_NE(xml, nullptr) << bytes.substr(0, 2000);
+        ASSERT_LE(depthOf(*xml), maxXmlNesting + 1) << bytes.substr(0, 2000);
+    }
+    // Enough of each kind for the comparison to mean something.
+    EXPECT_GT(accepted, documents / 5);
+    EXPECT_LT(accepted, documents / 2);
 }
