@@ -1,6 +1,9 @@
 // A host hands back whatever its project file holds: damaged component states must
 // neither crash the module nor spoil its audio, and a good state must still restore.
 #include "HostedPlugin.h"
+#include "RandomXml.h"
+
+#include "engine/PluginProcessor.h"
 
 #include <cmath>
 #include <random>
@@ -41,6 +44,51 @@ void setTrailerSize(juce::MemoryBlock& component, juce::uint64 size)
     const auto tagSize = sizeof(privateDataTag) - 1;
     size = juce::ByteOrder::swapIfBigEndian(size);
     std::memcpy(static_cast<char*>(component.getData()) + component.getSize() - tagSize - 8, &size, 8);
+}
+
+// The plug-in's own chunk around any bytes: JUCE's binary envelope.
+juce::MemoryBlock chunkHolding(const std::string& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt(0x21324356);
+    out.writeInt(static_cast<int>(text.size()));
+    out.write(text.data(), text.size());
+    out.writeByte(0);
+    return out.getMemoryBlock();
+}
+
+// A state that names a preset and sets a parameter, either of which would show if applied.
+std::string stateElement(const std::string& text, const std::string& content)
+{
+    return "<Orvenda currentPreset=\"" + text + "\">" + content +
+           "<PARAM id=\"ch1_input\" value=\"5\"/></Orvenda>";
+}
+
+// A chunk with every parameter away from its default and a preset name.
+juce::MemoryBlock distinctChunk(const juce::String& presetName)
+{
+    OrvendaAudioProcessor source;
+    const auto& parameters = source.getParameters();
+    for (int i = 0; i < parameters.size(); ++i)
+        parameters[i]->setValueNotifyingHost(i % 2 == 0 ? 0.25f : 0.8f);
+    source.apvts.state.setProperty("currentPreset", presetName, nullptr);
+    juce::MemoryBlock chunk;
+    source.getStateInformation(chunk);
+    return chunk;
+}
+
+bool processesFinite(juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& buffer)
+{
+    juce::MidiBuffer midi;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample(ch, i, std::sin(0.05f * float(i + ch)));
+    instance.processBlock(buffer, midi);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (!std::isfinite(buffer.getSample(ch, i)))
+                return false;
+    return true;
 }
 
 juce::uint64 trailerSize(const juce::MemoryBlock& component)
@@ -138,5 +186,72 @@ TEST(DamagedState, ThousandsOfTruncatedAndBitFlippedStates)
         EXPECT_EQ(instance->getParameters()[i]->getValue(), original[size_t(i)]) << i;
     EXPECT_EQ(instance->getBypassParameter()->getValue(), 1.0f);
     EXPECT_EQ(componentState(*instance), good);
+    instance->releaseResources();
+}
+
+// Documents that JUCE's parser would expand, nest past any stack, read as other markup
+// or never finish: the host keeps running and the state stays exactly as it was.
+TEST(DamagedState, HostileDocumentsChangeNothing)
+{
+    auto documents = hostile_xml::hostileDocuments(stateElement);
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
+    // A chunk is UTF-8, as JUCE writes it: other bytes are not read as text of another kind.
+    documents.push_back(
+        {"stray continuation bytes read as '<'",
+         declaration + stateElement("Hostile", hostile_xml::repeated("\xbc"
+                                                                     "a>",
+                                                                     hostile_xml::crashDepth))});
+    documents.push_back(
+        {"lead bytes that hide end tags",
+         declaration +
+             stateElement("Hostile", hostile_xml::repeated("<a>x\xf1</a>", hostile_xml::crashDepth))});
+    documents.push_back({"a valid state in UTF-16",
+                         hostile_xml::utf16WithByteOrderMark(declaration + stateElement("Hostile", ""))});
+
+    const auto instance = createInstance(48000.0, 64);
+    instance->prepareToPlay(48000.0, 64);
+    setComponentState(*instance, distinctChunk("Before"));
+    const auto before = componentState(*instance);
+    juce::AudioBuffer<float> buffer(2, 64);
+
+    for (const auto& document : documents)
+    {
+        setComponentState(*instance, chunkHolding(document.bytes));
+        EXPECT_EQ(componentState(*instance), before) << document.name;
+        EXPECT_TRUE(processesFinite(*instance, buffer)) << document.name;
+    }
+
+    // The next valid state restores exactly.
+    const auto next = distinctChunk("After");
+    setComponentState(*instance, next);
+    EXPECT_EQ(withoutTrailer(componentState(*instance)), next);
+    instance->releaseResources();
+}
+
+// Random documents from XML's own pieces, document types and entities among them.
+TEST(DamagedState, ThousandsOfRandomXmlStates)
+{
+    SavedState saved;
+    const auto original = saved.values();
+
+    const auto instance = createInstance(48000.0, 64);
+    instance->prepareToPlay(48000.0, 64);
+    hostile_xml::RandomXml random(2025);
+    juce::AudioBuffer<float> buffer(2, 64);
+
+    for (int round = 0; round < 2000; ++round)
+    {
+        const auto document = random.document();
+        setComponentState(*instance, chunkHolding(document));
+        instance->getBypassParameter()->setValueNotifyingHost(0.0f);
+        ASSERT_TRUE(processesFinite(*instance, buffer))
+            << "round " << round << ": " << document.substr(0, 2000);
+    }
+
+    setComponentState(*instance, saved.component);
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(instance->getParameters()[i]->getValue(), original[size_t(i)]) << i;
+    EXPECT_EQ(instance->getBypassParameter()->getValue(), 1.0f);
+    EXPECT_EQ(componentState(*instance), saved.component);
     instance->releaseResources();
 }

@@ -49,7 +49,7 @@ inline std::string utf16WithByteOrderMark(const std::string& ascii)
     return bytes;
 }
 
-// Each would apply something, or overflow the parser's stack, if it were read.
+// Each would apply something, overflow the parser's stack or never end, if it were read.
 inline std::vector<Document> hostileDocuments(const ElementFn& element)
 {
     const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -78,6 +78,7 @@ inline std::vector<Document> hostileDocuments(const ElementFn& element)
          declaration + element("Hostile", "&" + repeated("</a>", crashDepth) + ";" + nestedRun(crashDepth))},
         {"comment opened in an entity name",
          declaration + element("Hostile", "&<a><!--;" + nestedRun(crashDepth) + "-->")},
+        {"processing instruction before text", declaration + element("Hostile", "<?pi?>text")},
         {"overlong UTF-8 for '<'",
          declaration + element("Hostile", repeated("\xc0\xbc"
                                                    "a>",
