@@ -49,6 +49,12 @@ bool isStrictUtf8(const char* text)
     return true;
 }
 
+// JUCE's parser builds an attribute value piece by piece, between references, and each
+// piece it adds runs over the text so far: reading a value costs about its length times
+// its references, and a few megabytes of escaped markup would hold the host's thread for
+// minutes. A state stored in a preset file costs about a hundred thousand.
+constexpr juce::uint64 maxAttributeCost = juce::uint64(1) << 28;
+
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -243,7 +249,9 @@ private:
         const char quote = *p;
         if (quote != '"' && quote != '\'')
             return false;
-        for (++p; *p != quote;)
+        const auto* start = ++p;
+        juce::uint64 references = 0;
+        while (*p != quote)
         {
             if (*p == 0)
                 return false;
@@ -251,12 +259,14 @@ private:
             {
                 if (!reference())
                     return false;
+                ++references;
             }
             else
                 ++p;
         }
+        const auto length = static_cast<juce::uint64>(p - start);
         ++p;
-        return true;
+        return references * length <= maxAttributeCost;
     }
 
     // Only references that JUCE's parser reads to their semicolon and turns into one

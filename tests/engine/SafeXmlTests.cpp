@@ -5,6 +5,8 @@
 
 #include <string>
 
+using namespace hostile_xml;
+
 namespace
 {
 juce::String nested(int depth, const juce::String& inner = {})
@@ -27,16 +29,8 @@ juce::String fromBytes(const std::string& bytes)
     return juce::String::fromUTF8(bytes.data(), static_cast<int>(bytes.size()));
 }
 
-std::string repeated(const std::string& bytes, int times)
-{
-    std::string result;
-    for (int i = 0; i < times; ++i)
-        result += bytes;
-    return result;
-}
-
 // A run of elements nested past the bound, which the documents below try to hide.
-const std::string hiddenRun = repeated("<e>", maxXmlNesting + 8) + repeated("</e>", maxXmlNesting + 8);
+const std::string hiddenRun = nestedRun(maxXmlNesting + 8);
 } // namespace
 
 TEST(SafeXml, RefusesDocumentsNestedBeyondTheBound)
@@ -82,6 +76,7 @@ TEST(SafeXml, AcceptsPlainDocuments)
         "\r\n<?xml version='1.0'?><!-- before --><?pi x?>\n<r a = 'x' b=\"&lt;&#60;&#x3C;&#x1F39B;\">"
         "text &amp; <![CDATA[<d><d>]]> <?pi?> <!-- in --><s\t/>\r\n</r >\n<!-- after -->\n",
         juce::CharPointer_UTF8("<r>\xc2\xa0\xe2\x82\xac\xf4\x8f\xbf\xbf</r>"),
+        "<r a=\"" + juce::String::repeatedString("long name ", 100000) + "&amp;\"/>",
     };
     for (const auto& text : documents)
     {
@@ -106,7 +101,7 @@ TEST(SafeXml, RefusesWhatJucesParserWouldReadOtherwise)
         {"document type after a comment", "<!-- x --><!DOCTYPE r [<!ELEMENT r ANY>]><r/>"},
         {"declaration inside", "<r><!ENTITY e \"x\"></r>"},
         {"ampersand that takes the quote", "<r x=\"&\";\">" + hiddenRun + "</r>"},
-        {"end tags in an entity name", "<r>&" + repeated("</e>", 40) + ";" + hiddenRun + "</r>"},
+        {"end tags in an entity name", "<r>&" + repeated("</a>", 40) + ";" + hiddenRun + "</r>"},
         {"comment opened in an entity name", "<r>&<a><!--;" + hiddenRun + "--></r>"},
         {"unknown entity", "<r>&nbsp;</r>"},
         {"entity in upper case", "<r>&AMP;</r>"},
@@ -115,17 +110,9 @@ TEST(SafeXml, RefusesWhatJucesParserWouldReadOtherwise)
         {"reference to nothing", "<r>&#0;</r>"},
         {"reference to a surrogate", "<r>&#xD800;</r>"},
         {"reference beyond Unicode", "<r>&#x110000;</r>"},
-        {"stray continuation bytes", "<r>" +
-                                         repeated("\xbc"
-                                                  "e>",
-                                                  40) +
-                                         "</r>"},
+        {"stray continuation bytes", "<r>" + repeated(strayOpenTag, 40) + "</r>"},
         {"lead bytes without their continuation", "<r>" + repeated("<e>x\xf1</e>", 40) + "</r>"},
-        {"overlong '<'", "<r>" +
-                             repeated("\xc0\xbc"
-                                      "e>",
-                                      40) +
-                             "</r>"},
+        {"overlong '<'", "<r>" + repeated(overlongOpenTag, 40) + "</r>"},
         {"encoded surrogate", "<r>\xed\xa0\x80</r>"},
         {"byte beyond UTF-8", "<r>\xf5\x80\x80\x80</r>"},
         {"mismatched end tag", "<r><e></f></r>"},
@@ -147,6 +134,8 @@ TEST(SafeXml, RefusesWhatJucesParserWouldReadOtherwise)
         {"space before the tag name", "< r/>"},
         {"tag name beyond ASCII", "<r\xc3\xa9/>"},
         {"byte order mark", "\xef\xbb\xbf<r/>"},
+        {"attribute value too long and full of references to read in good time",
+         "<r a=\"" + repeated("&lt;a&gt;", 20000) + "\"/>"},
     };
     for (const auto& c : cases)
     {
@@ -160,7 +149,7 @@ TEST(SafeXml, RefusesWhatJucesParserWouldReadOtherwise)
 // means that it read the text otherwise than the check did.
 TEST(SafeXml, RandomDocumentsItLetsThroughParseAsChecked)
 {
-    hostile_xml::RandomXml random(77);
+    RandomXml random(77);
     int accepted = 0;
     constexpr int documents = 5000;
     for (int i = 0; i < documents; ++i)

@@ -1,14 +1,16 @@
 // A host hands back whatever its project file holds: damaged component states must
 // neither crash the module nor spoil its audio, and a good state must still restore.
 #include "HostedPlugin.h"
-#include "RandomXml.h"
 
 #include "engine/PluginProcessor.h"
+#include "tests/support/Parameters.h"
+#include "tests/support/RandomXml.h"
 
 #include <cmath>
 #include <random>
 
 using namespace hosting;
+using namespace hostile_xml;
 
 namespace
 {
@@ -57,13 +59,6 @@ juce::MemoryBlock chunkHolding(const std::string& text)
     return out.getMemoryBlock();
 }
 
-// A state that names a preset and sets a parameter, either of which would show if applied.
-std::string stateElement(const std::string& text, const std::string& content)
-{
-    return "<Orvenda currentPreset=\"" + text + "\">" + content +
-           "<PARAM id=\"ch1_input\" value=\"5\"/></Orvenda>";
-}
-
 // A chunk with every parameter away from its default and a preset name.
 juce::MemoryBlock distinctChunk(const juce::String& presetName)
 {
@@ -75,20 +70,6 @@ juce::MemoryBlock distinctChunk(const juce::String& presetName)
     juce::MemoryBlock chunk;
     source.getStateInformation(chunk);
     return chunk;
-}
-
-bool processesFinite(juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& buffer)
-{
-    juce::MidiBuffer midi;
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            buffer.setSample(ch, i, std::sin(0.05f * float(i + ch)));
-    instance.processBlock(buffer, midi);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (!std::isfinite(buffer.getSample(ch, i)))
-                return false;
-    return true;
 }
 
 juce::uint64 trailerSize(const juce::MemoryBlock& component)
@@ -193,32 +174,26 @@ TEST(DamagedState, ThousandsOfTruncatedAndBitFlippedStates)
 // or never finish: the host keeps running and the state stays exactly as it was.
 TEST(DamagedState, HostileDocumentsChangeNothing)
 {
-    auto documents = hostile_xml::hostileDocuments(stateElement);
+    auto documents = hostileDocuments(stateElement);
     const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
     // A chunk is UTF-8, as JUCE writes it: other bytes are not read as text of another kind.
+    documents.push_back({"stray continuation bytes read as '<'",
+                         declaration + stateElement("Hostile", repeated(strayOpenTag, crashDepth))});
+    documents.push_back({"lead bytes that hide end tags",
+                         declaration + stateElement("Hostile", repeated("<a>x\xf1</a>", crashDepth))});
     documents.push_back(
-        {"stray continuation bytes read as '<'",
-         declaration + stateElement("Hostile", hostile_xml::repeated("\xbc"
-                                                                     "a>",
-                                                                     hostile_xml::crashDepth))});
-    documents.push_back(
-        {"lead bytes that hide end tags",
-         declaration +
-             stateElement("Hostile", hostile_xml::repeated("<a>x\xf1</a>", hostile_xml::crashDepth))});
-    documents.push_back({"a valid state in UTF-16",
-                         hostile_xml::utf16WithByteOrderMark(declaration + stateElement("Hostile", ""))});
+        {"a valid state in UTF-16", utf16WithByteOrderMark(declaration + stateElement("Hostile", ""))});
 
     const auto instance = createInstance(48000.0, 64);
     instance->prepareToPlay(48000.0, 64);
     setComponentState(*instance, distinctChunk("Before"));
     const auto before = componentState(*instance);
-    juce::AudioBuffer<float> buffer(2, 64);
 
     for (const auto& document : documents)
     {
         setComponentState(*instance, chunkHolding(document.bytes));
         EXPECT_EQ(componentState(*instance), before) << document.name;
-        EXPECT_TRUE(processesFinite(*instance, buffer)) << document.name;
+        EXPECT_TRUE(processesFinite(*instance)) << document.name;
     }
 
     // The next valid state restores exactly.
@@ -236,16 +211,14 @@ TEST(DamagedState, ThousandsOfRandomXmlStates)
 
     const auto instance = createInstance(48000.0, 64);
     instance->prepareToPlay(48000.0, 64);
-    hostile_xml::RandomXml random(2025);
-    juce::AudioBuffer<float> buffer(2, 64);
+    RandomXml random(2025);
 
     for (int round = 0; round < 2000; ++round)
     {
         const auto document = random.document();
         setComponentState(*instance, chunkHolding(document));
         instance->getBypassParameter()->setValueNotifyingHost(0.0f);
-        ASSERT_TRUE(processesFinite(*instance, buffer))
-            << "round " << round << ": " << document.substr(0, 2000);
+        ASSERT_TRUE(processesFinite(*instance)) << "round " << round << ": " << document.substr(0, 2000);
     }
 
     setComponentState(*instance, saved.component);

@@ -289,9 +289,7 @@ private:
         case 2:
             return "&<a><!--;" + nestedRun(crashDepth) + "-->";
         case 3:
-            return repeated("\xc0\xbc"
-                            "a>",
-                            crashDepth);
+            return repeated(overlongOpenTag, crashDepth);
         case 4:
             return "<a x=\"&\";\">" + nestedRun(crashDepth) + "</a>";
         default:
