@@ -127,11 +127,11 @@ private:
 
     std::string_view name()
     {
-        const auto* start = p;
-        if (isNameStart(*p))
-            while (isNameChar(*++p))
-            {
-            }
+        if (!isNameStart(*p))
+            return {};
+        const auto* start = p++;
+        while (isNameChar(*p))
+            ++p;
         return {start, static_cast<size_t>(p - start)};
     }
 
@@ -162,13 +162,13 @@ private:
             return false;
         if (*p != '<')
         {
-            // JUCE's parser steps back over a processing instruction to read the text
-            // after it, stops at the instruction, and so goes round for ever.
             if (isSpace(*p))
             {
                 ++p;
                 return true;
             }
+            // JUCE's parser steps back over a processing instruction to read the text
+            // after it, stops at the instruction, and so goes round for ever.
             if (afterInstruction)
                 return false;
             if (*p == '&')
@@ -293,11 +293,11 @@ private:
         const int maxDigits = hex ? 8 : 12;
         juce::uint64 value = 0;
         int digits = 0;
-        for (int digit; (digit = digitValue(*p, hex)) >= 0; ++p)
+        for (; digitValue(*p, hex) >= 0; ++p)
         {
             if (++digits > maxDigits)
                 return false;
-            value = value * (hex ? 16u : 10u) + static_cast<juce::uint64>(digit);
+            value = value * (hex ? 16u : 10u) + static_cast<juce::uint64>(digitValue(*p, hex));
         }
         if (digits == 0 || *p != ';')
             return false;
