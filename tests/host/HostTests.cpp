@@ -283,7 +283,7 @@ TEST(Audio, LoadedModuleMatchesTheProcessorInProcess)
     }
 }
 
-// Below 16 kHz the treble shelf's corner lies at or above the Nyquist frequency.
+// At 16 kHz and below, the treble shelf's corner lies at or above the Nyquist frequency.
 TEST(Audio, ShelvesStayFiniteAndBoundedAtEveryRateAHostMayUse)
 {
     // The saturation keeps what reaches the shelves within -1..1, and the two shelves'
