@@ -20,8 +20,9 @@ public:
     {
     }
 
-    // Usually small; about one in a hundred hides a run nested deep enough to overflow
-    // the parser's stack, in one of the ways it could escape a count of the text.
+    // Usually small; about one in a hundred holds a run nested deep enough to overflow
+    // the parser's stack, mostly hidden in one of the ways it could escape a count of
+    // the text.
     std::string document()
     {
         entities.clear();
