@@ -12,8 +12,17 @@ struct ShelfTerms
     double A, c, k;
 };
 
+// The bilinear design holds only for a corner below the Nyquist frequency: at and above
+// it the poles leave the unit circle (radius 2.09 for the 8 kHz shelf at 11025 Hz). Such
+// a corner is held at this fraction of the rate, where the poles stay well inside
+// (radius 0.85 at +12 dB) and the shelf still reaches its full gain at Nyquist.
+constexpr double highestCorner = 0.45;
+
 ShelfTerms shelfTerms(double sampleRate, double frequencyHz, double gainDb)
 {
+    if (frequencyHz >= 0.5 * sampleRate)
+        frequencyHz = highestCorner * sampleRate;
+
     const double A = std::pow(10.0, gainDb / 40.0);
     const double w0 = twoPi * frequencyHz / sampleRate;
     const double alpha = std::sin(w0) * sqrtTwo * 0.5;

@@ -12,7 +12,8 @@ struct Biquad
     double z1 = 0.0;
     double z2 = 0.0;
 
-    // Cookbook shelving filters with shelf slope 1.
+    // Cookbook shelving filters with shelf slope 1; a corner at or above the Nyquist
+    // frequency is held just under it.
     void setLowShelf(double sampleRate, double frequencyHz, double gainDb);
     void setHighShelf(double sampleRate, double frequencyHz, double gainDb);
 

@@ -128,7 +128,9 @@ void PresetBar::captureSlot(int slot)
         return;
     }
 
-    text = stateToXml(manager.apvts.copyState());
+    // A state with no XML form keeps the earlier snapshot rather than emptying the slot.
+    if (auto snapshot = stateToXml(manager.apvts.copyState()); snapshot.isNotEmpty())
+        text = std::move(snapshot);
 
     activeSlot = slot;
     repaint();

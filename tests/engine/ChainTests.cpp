@@ -2,6 +2,7 @@
 #include "ProcessorTestAccess.h"
 
 #include <cmath>
+#include <complex>
 #include <math.h>
 
 namespace
@@ -327,9 +328,16 @@ TEST_F(PreparedProcessor, ShelvesAreRecomputedOnlyWhenTheirSettingChanges)
 
 namespace
 {
-double magnitudeDb(const Biquad& f, double z)
+// z stands for z^-1: 1 is DC, -1 is Nyquist.
+double magnitudeDb(const Biquad& f, std::complex<double> z)
 {
-    return 20.0 * std::log10(std::fabs((f.b0 + f.b1 * z + f.b2 * z * z) / (1.0 + f.a1 * z + f.a2 * z * z)));
+    return 20.0 * std::log10(std::abs((f.b0 + f.b1 * z + f.b2 * z * z) / (1.0 + f.a1 * z + f.a2 * z * z)));
+}
+
+double poleRadius(const Biquad& f)
+{
+    const auto root = std::sqrt(std::complex<double>(f.a1 * f.a1 - 4.0 * f.a2));
+    return std::max(std::abs((-f.a1 + root) / 2.0), std::abs((-f.a1 - root) / 2.0));
 }
 } // namespace
 
@@ -346,6 +354,28 @@ TEST(Shelves, ReachTheirGainAtTheShelfEndAndUnityAtTheOther)
             EXPECT_NEAR(magnitudeDb(low, -1.0), 0.0, 1e-9) << rate << " " << gain;
             EXPECT_NEAR(magnitudeDb(high, 1.0), 0.0, 1e-9) << rate << " " << gain;
             EXPECT_NEAR(magnitudeDb(high, -1.0), gain, 1e-9) << rate << " " << gain;
+        }
+}
+
+// The corner is where a shelf reaches half its gain in decibels. One at or above the
+// Nyquist frequency is held at 0.45 of the rate, where the poles stay inside the unit
+// circle. Right under Nyquist (16001 Hz) the poles nearly cancel the zeros, hence the
+// looser tolerance.
+TEST(Shelves, TheTrebleCornerIsHeldUnderNyquistAtLowRates)
+{
+    for (const double rate : {8000.0, 11025.0, 12000.0, 16000.0, 16001.0, 22050.0, 44100.0, 384000.0})
+        for (const double gain : {-12.0, -3.15, 5.16, 12.0})
+        {
+            Biquad high;
+            high.setHighShelf(rate, 8000.0, gain);
+            const double corner = rate > 16000.0 ? 8000.0 : 0.45 * rate;
+            EXPECT_NEAR(
+                magnitudeDb(high, std::polar(1.0, -2.0 * juce::MathConstants<double>::pi * corner / rate)),
+                gain / 2.0, 1e-6)
+                << rate << " " << gain;
+            EXPECT_NEAR(magnitudeDb(high, 1.0), 0.0, 1e-6) << rate << " " << gain;
+            EXPECT_NEAR(magnitudeDb(high, -1.0), gain, 1e-6) << rate << " " << gain;
+            EXPECT_LT(poleRadius(high), rate > 16000.0 ? 1.0 : 0.86) << rate << " " << gain;
         }
 }
 

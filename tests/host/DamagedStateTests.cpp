@@ -2,10 +2,15 @@
 // neither crash the module nor spoil its audio, and a good state must still restore.
 #include "HostedPlugin.h"
 
+#include "engine/PluginProcessor.h"
+#include "tests/support/Parameters.h"
+#include "tests/support/RandomXml.h"
+
 #include <cmath>
 #include <random>
 
 using namespace hosting;
+using namespace hostile_xml;
 
 namespace
 {
@@ -41,6 +46,30 @@ void setTrailerSize(juce::MemoryBlock& component, juce::uint64 size)
     const auto tagSize = sizeof(privateDataTag) - 1;
     size = juce::ByteOrder::swapIfBigEndian(size);
     std::memcpy(static_cast<char*>(component.getData()) + component.getSize() - tagSize - 8, &size, 8);
+}
+
+// The plug-in's own chunk around any bytes: JUCE's binary envelope.
+juce::MemoryBlock chunkHolding(const std::string& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt(0x21324356);
+    out.writeInt(static_cast<int>(text.size()));
+    out.write(text.data(), text.size());
+    out.writeByte(0);
+    return out.getMemoryBlock();
+}
+
+// A chunk with every parameter away from its default and a preset name.
+juce::MemoryBlock distinctChunk(const juce::String& presetName)
+{
+    OrvendaAudioProcessor source;
+    const auto& parameters = source.getParameters();
+    for (int i = 0; i < parameters.size(); ++i)
+        parameters[i]->setValueNotifyingHost(i % 2 == 0 ? 0.25f : 0.8f);
+    source.apvts.state.setProperty("currentPreset", presetName, nullptr);
+    juce::MemoryBlock chunk;
+    source.getStateInformation(chunk);
+    return chunk;
 }
 
 juce::uint64 trailerSize(const juce::MemoryBlock& component)
@@ -138,5 +167,64 @@ TEST(DamagedState, ThousandsOfTruncatedAndBitFlippedStates)
         EXPECT_EQ(instance->getParameters()[i]->getValue(), original[size_t(i)]) << i;
     EXPECT_EQ(instance->getBypassParameter()->getValue(), 1.0f);
     EXPECT_EQ(componentState(*instance), good);
+    instance->releaseResources();
+}
+
+// Documents that JUCE's parser would expand, nest past any stack, read as other markup
+// or never finish: the host keeps running and the state stays exactly as it was.
+TEST(DamagedState, HostileDocumentsChangeNothing)
+{
+    auto documents = hostileDocuments(stateElement);
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
+    // A chunk is UTF-8, as JUCE writes it: other bytes are not read as text of another kind.
+    documents.push_back({"stray continuation bytes read as '<'",
+                         declaration + stateElement("Hostile", repeated(strayOpenTag, crashDepth))});
+    documents.push_back({"lead bytes that hide end tags",
+                         declaration + stateElement("Hostile", repeated("<a>x\xf1</a>", crashDepth))});
+    documents.push_back(
+        {"a valid state in UTF-16", utf16WithByteOrderMark(declaration + stateElement("Hostile", ""))});
+
+    const auto instance = createInstance(48000.0, 64);
+    instance->prepareToPlay(48000.0, 64);
+    setComponentState(*instance, distinctChunk("Before"));
+    const auto before = componentState(*instance);
+
+    for (const auto& document : documents)
+    {
+        setComponentState(*instance, chunkHolding(document.bytes));
+        EXPECT_EQ(componentState(*instance), before) << document.name;
+        EXPECT_TRUE(processesFinite(*instance)) << document.name;
+    }
+
+    // The next valid state restores exactly.
+    const auto next = distinctChunk("After");
+    setComponentState(*instance, next);
+    EXPECT_EQ(withoutTrailer(componentState(*instance)), next);
+    instance->releaseResources();
+}
+
+// Random documents from XML's own pieces, document types and entities among them.
+TEST(DamagedState, ThousandsOfRandomXmlStates)
+{
+    SavedState saved;
+    const auto original = saved.values();
+
+    const auto instance = createInstance(48000.0, 64);
+    instance->prepareToPlay(48000.0, 64);
+    RandomXml random(2025);
+
+    for (int round = 0; round < 2000; ++round)
+    {
+        const auto document = random.document();
+        setComponentState(*instance, chunkHolding(document));
+        instance->getBypassParameter()->setValueNotifyingHost(0.0f);
+        ASSERT_TRUE(processesFinite(*instance)) << "round " << round << ": " << document.substr(0, 2000);
+    }
+
+    setComponentState(*instance, saved.component);
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(instance->getParameters()[i]->getValue(), original[size_t(i)]) << i;
+    EXPECT_EQ(instance->getBypassParameter()->getValue(), 1.0f);
+    EXPECT_EQ(componentState(*instance), saved.component);
     instance->releaseResources();
 }

@@ -253,6 +253,42 @@ TEST(Audio, LoadedModuleMatchesTheProcessorInProcess)
     }
 }
 
+// At 16 kHz and below, the treble shelf's corner lies at or above the Nyquist frequency.
+TEST(Audio, ShelvesStayFiniteAndBoundedAtEveryRateAHostMayUse)
+{
+    // The saturation keeps what reaches the shelves within -1..1, and the two shelves'
+    // impulse responses, times the output trim, sum to less than 33 in absolute value
+    // at these rates and settings.
+    constexpr float bound = 40.0f;
+    const int shelves[] = {1, 2}; // channel 1's bass and treble; in Dual channel 2 follows
+
+    for (const double rate :
+         {8000.0, 11025.0, 12000.0, 16000.0, 22050.0, 44100.0, 96000.0, 192000.0, 384000.0})
+    {
+        const auto instance = createInstance(rate, 512);
+        for (const float decibels : {-12.0f, 0.0f, 12.0f})
+        {
+            for (const int index : shelves)
+                instance->getParameters()[index]->setValueNotifyingHost((decibels + 12.0f) / 24.0f);
+            instance->prepareToPlay(rate, 512);
+            auto buffer = noise(int(2.0 * rate), 9);
+            processInBlocks(*instance, buffer, 512);
+            instance->releaseResources();
+
+            bool finite = true;
+            float peak = 0.0f;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                {
+                    finite = finite && std::isfinite(buffer.getSample(ch, i));
+                    peak = std::max(peak, std::abs(buffer.getSample(ch, i)));
+                }
+            EXPECT_TRUE(finite) << rate << " Hz, shelves at " << decibels << " dB";
+            EXPECT_LE(peak, bound) << rate << " Hz, shelves at " << decibels << " dB";
+        }
+    }
+}
+
 TEST(Audio, WrapperBypassPassesAudioUntouched)
 {
     const auto instance = createInstance(44100.0, 128);

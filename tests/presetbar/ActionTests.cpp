@@ -322,6 +322,26 @@ TEST_F(PresetBarActions, CompareSlotsCaptureRecallAndLight)
     EXPECT_EQ(input(), -9.0f);
 }
 
+TEST_F(PresetBarActions, ACaptureThatGetsNoXmlKeepsTheSlotsSnapshot)
+{
+    manager->loadPreset(1);
+    pressZone(*bar, Zone::SlotA);
+    const auto snapshotA = Access::slotState(*bar, 0);
+    pressZone(*bar, Zone::SlotB);
+
+    // The store takes any tree as its state, one without an XML form too.
+    const auto live = store().copyState();
+    store().replaceState(juce::ValueTree());
+    pressZone(*bar, Zone::SlotA);
+    EXPECT_EQ(Access::slotState(*bar, 0), snapshotA);
+    EXPECT_EQ(Access::activeSlot(*bar), 0);
+
+    store().replaceState(live);
+    setPlainValue(store(), "ch1_input", 9.0f);
+    pressZone(*bar, Zone::SlotA); // lit: recalls the snapshot it kept
+    EXPECT_EQ(input(), factoryInputDb(1));
+}
+
 TEST_F(PresetBarActions, RecallTakesTheSnapshotsPresetNameButNotTheBarsPreset)
 {
     manager->loadPreset(1);
