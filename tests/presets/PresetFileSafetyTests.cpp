@@ -29,24 +29,6 @@ juce::String userPresetNames(const PresetManager& manager)
     return names.joinIntoString("|");
 }
 
-// An attribute value as it stands in a file's text.
-std::string escapedForAttribute(const std::string& text)
-{
-    std::string result;
-    for (const char c : text)
-    {
-        if (c == '&')
-            result += "&amp;";
-        else if (c == '<')
-            result += "&lt;";
-        else if (c == '"')
-            result += "&quot;";
-        else
-            result += c;
-    }
-    return result;
-}
-
 const std::string storedState =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n" + hostile_xml::stateElement("Stored", "") + "\r\n";
 
@@ -54,13 +36,13 @@ const std::string storedState =
 std::string userFileElement(const std::string& text, const std::string& content)
 {
     return "<UserPresets>" + content + "<Preset name=\"" + text + "\" state=\"" +
-           escapedForAttribute(storedState) + "\"/></UserPresets>";
+           hostile_xml::escapedForAttribute(storedState) + "\"/></UserPresets>";
 }
 
 std::string singlePresetElement(const std::string& text, const std::string& content)
 {
     return "<HalvanePreset name=\"" + text + "\" product=\"Orvenda\" state=\"" +
-           escapedForAttribute(storedState) + "\">" + content + "</HalvanePreset>";
+           hostile_xml::escapedForAttribute(storedState) + "\">" + content + "</HalvanePreset>";
 }
 
 void writeBytes(const juce::File& file, const std::string& bytes)

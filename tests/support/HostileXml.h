@@ -20,6 +20,25 @@ inline std::string repeated(const std::string& bytes, int times)
     return result;
 }
 
+// An attribute value as it stands in a file's text, escaped as JUCE escapes it; a careless
+// writer leaves '&' and '<' as they are.
+inline std::string escapedForAttribute(const std::string& text, bool careless = false)
+{
+    std::string result;
+    for (const char c : text)
+    {
+        if (c == '&' && !careless)
+            result += "&amp;";
+        else if (c == '<' && !careless)
+            result += "&lt;";
+        else if (c == '"')
+            result += "&quot;";
+        else
+            result += c;
+    }
+    return result;
+}
+
 // "<a>" with its '<' in malformed UTF-8 that JUCE's reader decodes as '<' all the same:
 // an overlong form, and a stray continuation byte. (Octal, so that no letter after an
 // escape reads as one more hex digit.)

@@ -176,23 +176,7 @@ private:
     }
 
     // Mostly as JUCE escapes an attribute value; sometimes carelessly.
-    std::string escaped(const std::string& text)
-    {
-        const bool careless = chance(10);
-        std::string result;
-        for (const char c : text)
-        {
-            if (c == '&' && !careless)
-                result += "&amp;";
-            else if (c == '<' && !careless)
-                result += "&lt;";
-            else if (c == '"')
-                result += "&quot;";
-            else
-                result += c;
-        }
-        return result;
-    }
+    std::string escaped(const std::string& text) { return escapedForAttribute(text, chance(10)); }
 
     std::string attributeValue(const std::string& name, int depth)
     {
