@@ -1,95 +1,18 @@
-// Counts heap allocations made on the calling thread, to prove the audio path makes none.
+// The audio path makes no heap allocation.
 #include "EngineFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <cstdlib>
-#include <new>
 
-namespace
-{
-thread_local bool counting = false;
-thread_local int allocations = 0;
-
-void countAllocation()
-{
-    if (counting)
-        ++allocations;
-}
-
-struct AllocationCounter
-{
-    AllocationCounter()
-    {
-        allocations = 0;
-        counting = true;
-    }
-    ~AllocationCounter() { counting = false; }
-    int count() const { return allocations; }
-};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    countAllocation(); // otherwise malloc counts it
-#endif
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-// malloc itself is interposed too (JUCE's HeapBlock uses it), except under AddressSanitizer,
-// which owns malloc.
-#if !defined(__SANITIZE_ADDRESS__)
-extern "C"
-{
-    void* __libc_malloc(std::size_t);
-    void* __libc_calloc(std::size_t, std::size_t);
-    void* __libc_realloc(void*, std::size_t);
-
-    void* malloc(std::size_t size)
-    {
-        countAllocation();
-        return __libc_malloc(size);
-    }
-    void* calloc(std::size_t count, std::size_t size)
-    {
-        countAllocation();
-        return __libc_calloc(count, size);
-    }
-    void* realloc(void* p, std::size_t size)
-    {
-        countAllocation();
-        return __libc_realloc(p, size);
-    }
-}
-#endif
+using testing_support::AllocationCounter;
 
 TEST(Realtime, CounterSeesAllocations)
 {
     AllocationCounter counter;
-    auto* p = new int(3);
+    // Volatile, so that the compiler keeps the pairs it could otherwise leave out.
+    int* volatile p = new int(3);
     delete p;
-    void* q = std::malloc(16);
+    void* volatile q = std::malloc(16);
     std::free(q);
 #if defined(__SANITIZE_ADDRESS__)
     EXPECT_EQ(counter.count(), 1);

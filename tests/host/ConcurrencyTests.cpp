@@ -1,6 +1,7 @@
 // A host that saves the plug-in's state on a worker thread while audio runs and the user
 // works in the editor: an autosave, an undo snapshot, a project save during playback.
 #include "HostedPlugin.h"
+#include "Mouse.h"
 #include "TestSupport.h"
 
 #include <pluginterfaces/vst/ivstcomponent.h>
@@ -16,58 +17,10 @@
 #include <thread>
 #include <vector>
 
-#if JUCE_WINDOWS
-#include <windows.h>
-#else
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#endif
-
 namespace
 {
 using namespace std::chrono_literals;
-
-// The user's mouse, as the operating system delivers it to whatever window lies under it.
-class Mouse
-{
-public:
-#if JUCE_WINDOWS
-    void moveTo(juce::Point<int> p)
-    {
-        SetCursorPos(p.x, p.y);
-    }
-    void press(bool down)
-    {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-        SendInput(1, &input, sizeof(input));
-    }
-#else
-    Mouse()
-        : display(XOpenDisplay(nullptr))
-    {
-    }
-    ~Mouse()
-    {
-        if (display != nullptr)
-            XCloseDisplay(display);
-    }
-    void moveTo(juce::Point<int> p)
-    {
-        XTestFakeMotionEvent(display, -1, p.x, p.y, CurrentTime);
-        XFlush(display);
-    }
-    void press(bool down)
-    {
-        XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
-        XFlush(display);
-    }
-
-private:
-    Display* display;
-#endif
-};
+using hosting::Mouse;
 
 // Places on the editor as fractions of its size: the preset bar's Next arrow and its A
 // slot, and the channel 1 input knob.
