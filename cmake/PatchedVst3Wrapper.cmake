@@ -1,29 +1,43 @@
 # JUCE 7.0.5's VST3 wrapper is built from a copy of JUCE's plug-in client module in the
-# build folder, mended in two places (see the comments added there):
+# build folder, mended where hosts other than Ardour meet its faults (see the comments
+# added there):
 # - It trusts the 64-bit size in the trailer it appends to the plug-in's state: a damaged
 #   project makes it read outside the state buffer and hand setStateInformation a size
 #   far beyond the data, which crashes the host while the project opens.
 # - It gives the editor whatever size a host applies with IPlugView::onSize, also one the
 #   editor's own size rules do not allow (Ardour 7.3 applies such sizes without asking
 #   checkSizeConstraint first), which stretches the panel out of shape.
+# - While the editor asks the host for a new size, getSize already reports that size, so a
+#   host that compares the two first (the VST3 SDK's example host) never resizes its window.
+# - On Linux a view unregisters from the host's run loop through the frame, which some
+#   hosts clear before removed(), and undoes every view's registration with that run loop
+#   at once: the handler stays registered after the last view has deleted it (a host
+#   crash), or another view freezes.
+# - Each process call copies a bus's channel mapping, which allocates, on the audio thread
+#   (in juce_VST3Common.h, which only the wrapper includes: the mended copy goes beside it).
+# - setBusArrangements reports a refused bus count as accepted, and the controller's
+#   setComponentState reports success as kNotImplemented.
 
 set(_juce_client "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
 set(_patched_root "${CMAKE_BINARY_DIR}/patched-modules")
 set(_patched_client "${_patched_root}/juce_audio_plugin_client")
 set(_wrapper "VST3/juce_VST3_Wrapper.cpp")
 
-# The mend is written against this exact file; any other JUCE must be looked at again.
-set(_expected_sha256 394b2e7f715833b8400e08b500cc1ccaf41dc1e780ab72c00e100a2c18fb4fc9)
-file(SHA256 "${_juce_client}/${_wrapper}" _actual_sha256)
-if(NOT _actual_sha256 STREQUAL _expected_sha256)
-    message(FATAL_ERROR "${_juce_client}/${_wrapper} is not the JUCE 7.0.5 wrapper that "
-                        "cmake/PatchedVst3Wrapper.cmake mends (SHA-256 ${_actual_sha256}). "
-                        "Check whether its state-trailer handling and its onSize still need the mends and update the patch.")
-endif()
+# The mends are written against these exact files; any other JUCE must be looked at again.
+function(_orvenda_expect_sha256 file expected)
+    file(SHA256 "${file}" actual)
+    if(NOT actual STREQUAL expected)
+        message(FATAL_ERROR "${file} is not the JUCE 7.0.5 file that cmake/PatchedVst3Wrapper.cmake "
+                            "mends (SHA-256 ${actual}). Check whether the faults it mends are still there "
+                            "and update the patch.")
+    endif()
+endfunction()
+set(_common "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/juce_VST3Common.h")
+_orvenda_expect_sha256("${_juce_client}/${_wrapper}" 394b2e7f715833b8400e08b500cc1ccaf41dc1e780ab72c00e100a2c18fb4fc9)
+_orvenda_expect_sha256("${_common}" bd22209c331dda6a1bc7eab610a440a581bf24058db16fab9312563893bb80ac)
 
 # Unchanged files keep their timestamps, so a new configure run recompiles nothing.
 file(COPY "${_juce_client}" DESTINATION "${_patched_root}" PATTERN "juce_VST3_Wrapper.cpp" EXCLUDE)
-file(READ "${_juce_client}/${_wrapper}" _source)
 
 function(_orvenda_replace_once old new)
     string(FIND "${_source}" "${old}" _at)
@@ -33,6 +47,28 @@ function(_orvenda_replace_once old new)
     string(REPLACE "${old}" "${new}" _changed "${_source}")
     set(_source "${_changed}" PARENT_SCOPE)
 endfunction()
+
+# Writes the mended text where the wrapper is built from, touching it only when it changed.
+function(_orvenda_write_mended destination)
+    file(WRITE "${destination}.new" "${_source}")
+    file(COPY_FILE "${destination}.new" "${destination}" ONLY_IF_DIFFERENT)
+    file(REMOVE "${destination}.new")
+endfunction()
+
+file(READ "${_common}" _source)
+
+# A copy of the mapping holds a std::vector: copying it allocates on the audio thread.
+_orvenda_replace_once(
+"            const auto mapping = map[busIndex];"
+"            const auto& mapping = map[busIndex];")
+
+_orvenda_write_mended("${_patched_client}/VST3/juce_VST3Common.h")
+
+file(READ "${_juce_client}/${_wrapper}" _source)
+
+_orvenda_replace_once(
+"#include <juce_audio_processors/format_types/juce_VST3Common.h>"
+"#include \"juce_VST3Common.h\" // Orvenda: the mended copy beside this file")
 
 _orvenda_replace_once(
 "                privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
@@ -176,10 +212,147 @@ _orvenda_replace_once(
 
                         lastBounds = getSizeToContainChild();")
 
-file(WRITE "${_patched_root}/juce_VST3_Wrapper.cpp.new" "${_source}")
-file(COPY_FILE "${_patched_root}/juce_VST3_Wrapper.cpp.new" "${_patched_client}/${_wrapper}" ONLY_IF_DIFFERENT)
+# A host may clear the frame before removed(), and may share one run loop among all its
+# windows: each view keeps the run loop it registered with, and undoes only its own
+# registration, also when it is released without removed().
+_orvenda_replace_once(
+"    void registerHandlerForFrame (IPlugFrame* plugFrame)
+    {
+        if (auto* runLoop = getRunLoopFromFrame (plugFrame))
+        {
+            refreshAttachedEventLoop ([this, runLoop] { hostRunLoops.insert (runLoop); });
+            updateCurrentMessageThread();
+        }
+    }
+
+    void unregisterHandlerForFrame (IPlugFrame* plugFrame)
+    {
+        if (auto* runLoop = getRunLoopFromFrame (plugFrame))
+            refreshAttachedEventLoop ([this, runLoop] { hostRunLoops.erase (runLoop); });
+    }"
+"    // Orvenda: a view registers with the run loop that its frame has at attached(), and keeps
+    // it (with the reference the query took) to unregister from exactly that one later,
+    // whatever its frame is by then: some hosts clear the frame before removed().
+    VSTComSmartPtr<Steinberg::Linux::IRunLoop> registerHandlerForFrame (IPlugFrame* plugFrame)
+    {
+        VSTComSmartPtr<Steinberg::Linux::IRunLoop> runLoop (getRunLoopFromFrame (plugFrame), false);
+
+        if (runLoop != nullptr)
+        {
+            refreshAttachedEventLoop ([this, &runLoop] { hostRunLoops.insert (runLoop.get()); });
+            updateCurrentMessageThread();
+        }
+
+        return runLoop;
+    }
+
+    // Orvenda: undoes one view's registration; other views on the same run loop keep theirs.
+    void unregisterHandlerForRunLoop (Steinberg::Linux::IRunLoop* runLoop)
+    {
+        const auto registration = hostRunLoops.find (runLoop);
+
+        if (registration != hostRunLoops.end())
+            refreshAttachedEventLoop ([this, registration] { hostRunLoops.erase (registration); });
+    }")
+
+_orvenda_replace_once(
+"           #if JUCE_LINUX || JUCE_BSD
+            eventHandler->registerHandlerForFrame (plugFrame);
+           #endif"
+"           #if JUCE_LINUX || JUCE_BSD
+            unregisterFromRunLoop();
+            registeredRunLoop = eventHandler->registerHandlerForFrame (plugFrame);
+           #endif")
+
+_orvenda_replace_once(
+"           #if JUCE_LINUX || JUCE_BSD
+            eventHandler->unregisterHandlerForFrame (plugFrame);
+           #endif"
+"           #if JUCE_LINUX || JUCE_BSD
+            unregisterFromRunLoop();
+           #endif")
+
+_orvenda_replace_once(
+"                cubase10Workaround.reset (new Cubase10WindowResizeWorkaround (*this));
+           #endif
+        }
+"
+"                cubase10Workaround.reset (new Cubase10WindowResizeWorkaround (*this));
+           #endif
+        }
+
+       #if JUCE_LINUX || JUCE_BSD
+        // Orvenda: a view that the host releases without removed() unregisters too, while the
+        // shared event handler is still there.
+        ~JuceVST3Editor() override
+        {
+            unregisterFromRunLoop();
+        }
+       #endif
+")
+
+_orvenda_replace_once(
+"        SharedResourcePointer<EventHandler> eventHandler;
+       #endif"
+"        SharedResourcePointer<EventHandler> eventHandler;
+
+        // Orvenda: the run loop this view is registered with, if any.
+        VSTComSmartPtr<Steinberg::Linux::IRunLoop> registeredRunLoop;
+
+        void unregisterFromRunLoop()
+        {
+            if (registeredRunLoop != nullptr)
+                eventHandler->unregisterHandlerForRunLoop (registeredRunLoop.get());
+
+            registeredRunLoop = nullptr;
+        }
+       #endif")
+
+# A host that compares getSize with the size asked for before it resizes its window must see
+# the size it applied last while the editor asks for a new one.
+_orvenda_replace_once(
+"                auto editorBounds = component->getSizeToContainChild();
+
+                *size = convertToHostBounds"
+"                // Orvenda: while the editor asks the host for its new size, the view still has the
+                // size the host applied last; a host that compares the two first (the VST3 SDK's
+                // example host) would otherwise take the request for done and keep its window.
+                auto editorBounds = component->isResizingParent() ? component->getLocalBounds()
+                                                                  : component->getSizeToContainChild();
+
+                *size = convertToHostBounds")
+
+_orvenda_replace_once(
+"                    return getLocalArea (pluginEditor.get(), pluginEditor->getLocalBounds());
+
+                return {};
+            }
+"
+"                    return getLocalArea (pluginEditor.get(), pluginEditor->getLocalBounds());
+
+                return {};
+            }
+
+            // Orvenda: true while the host is being asked to take the editor's size.
+            bool isResizingParent() const { return resizingParent; }
+")
+
+_orvenda_replace_once(
+"        if (numIns > numInputBuses || numOuts > numOutputBuses)
+            return false;"
+"        if (numIns > numInputBuses || numOuts > numOutputBuses)
+            return kResultFalse; // Orvenda: false would read as kResultTrue")
+
+_orvenda_replace_once(
+"        return Vst::EditController::setComponentState (stream);"
+"        // Orvenda: the base class does nothing and answers kNotImplemented, which a host takes
+        // for a failure of the work done above.
+        ignoreUnused (stream);
+        return kResultOk;")
+
+_orvenda_write_mended("${_patched_client}/${_wrapper}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    "${_juce_client}/${_wrapper}" "${CMAKE_CURRENT_LIST_FILE}")
+    "${_juce_client}/${_wrapper}" "${_common}" "${CMAKE_CURRENT_LIST_FILE}")
 
 # Point JUCE's VST3 wrapper target at the mended copy.
 get_target_property(_wrapper_sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)

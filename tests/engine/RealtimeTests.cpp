@@ -14,11 +14,7 @@ TEST(Realtime, CounterSeesAllocations)
     delete p;
     void* volatile q = std::malloc(16);
     std::free(q);
-#if defined(__SANITIZE_ADDRESS__)
-    EXPECT_EQ(counter.count(), 1);
-#else
     EXPECT_EQ(counter.count(), 2);
-#endif
 }
 
 TEST(Realtime, ProcessBlockAllocatesNothing)

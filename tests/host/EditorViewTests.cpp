@@ -2,272 +2,18 @@
 // factory and edit controller and attached to a host's window by a minimal host written
 // against the VST3 SDK's interfaces, which then imposes sizes on it with onSize, as a
 // host's window does when the user drags its border.
-#include "HostWindow.h"
-#include "ModuleFactory.h"
+#include "Mouse.h"
+#include "SdkView.h"
 #include "TestSupport.h"
 
 #include "editor/PanelLayout.h"
 #include "editor/PluginEditor.h"
-
-#include <pluginterfaces/gui/iplugview.h>
-#include <pluginterfaces/vst/ivstcomponent.h>
-#include <pluginterfaces/vst/ivsteditcontroller.h>
-#include <pluginterfaces/vst/ivsthostapplication.h>
-#include <pluginterfaces/vst/ivstmessage.h>
-
-#include <functional>
-#include <vector>
 
 using namespace hosting;
 using namespace Steinberg;
 
 namespace
 {
-bool sameIid(const TUID a, const TUID b)
-{
-    return FUnknownPrivate::iidEqual(a, b);
-}
-
-// The SDK's interfaces are COM-like: objects are released, never deleted through them.
-JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wnon-virtual-dtor")
-
-struct HostApplication : Vst::IHostApplication
-{
-    tresult PLUGIN_API getName(Vst::String128 name) override
-    {
-        const char16_t text[] = u"Orvenda view test";
-        std::copy(std::begin(text), std::end(text), name);
-        return kResultOk;
-    }
-    tresult PLUGIN_API createInstance(TUID, TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return kNotImplemented;
-    }
-    tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) override
-    {
-        if (sameIid(queriedIid, FUnknown::iid) || sameIid(queriedIid, Vst::IHostApplication::iid))
-        {
-            *obj = this;
-            return kResultOk;
-        }
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-};
-
-// The host's side of the view: its window, and the answer to the plug-in's requests to
-// resize it. An accepting host resizes its window and calls onSize with the size asked
-// for, as hosts do; a refusing one keeps its window as it is. On Linux the frame is also
-// the host's run loop: the plug-in's JUCE hands it its file descriptors, which the test
-// program's own JUCE message loop serves, so the plug-in runs on this thread.
-class Frame : public IPlugFrame
-#if JUCE_LINUX
-    ,
-              public Linux::IRunLoop
-#endif
-{
-public:
-    Frame(HostWindow& w, bool acceptResize)
-        : window(w)
-        , accepts(acceptResize)
-    {
-    }
-
-    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override
-    {
-        requests.push_back(*newSize);
-        if (!accepts)
-            return kResultFalse;
-        window.setSize(newSize->getWidth(), newSize->getHeight());
-        view->onSize(newSize);
-        return kResultTrue;
-    }
-
-#if JUCE_LINUX
-    tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
-    {
-        handlers.push_back({handler, fd});
-        juce::LinuxEventLoop::registerFdCallback(fd, [handler](int ready) { handler->onFDIsSet(ready); });
-        return kResultTrue;
-    }
-    tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler* handler) override
-    {
-        for (auto it = handlers.begin(); it != handlers.end();)
-        {
-            if (it->handler != handler)
-            {
-                ++it;
-                continue;
-            }
-            juce::LinuxEventLoop::unregisterFdCallback(it->fd);
-            it = handlers.erase(it);
-        }
-        return kResultTrue;
-    }
-    tresult PLUGIN_API registerTimer(Linux::ITimerHandler*, Linux::TimerInterval) override
-    {
-        return kNotImplemented;
-    }
-    tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler*) override
-    {
-        return kNotImplemented;
-    }
-#endif
-
-    tresult PLUGIN_API queryInterface(const TUID queriedIid, void** obj) override
-    {
-        if (sameIid(queriedIid, FUnknown::iid) || sameIid(queriedIid, IPlugFrame::iid))
-        {
-            *obj = static_cast<IPlugFrame*>(this);
-            return kResultOk;
-        }
-#if JUCE_LINUX
-        if (sameIid(queriedIid, Linux::IRunLoop::iid))
-        {
-            *obj = static_cast<Linux::IRunLoop*>(this);
-            return kResultOk;
-        }
-#endif
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override
-    {
-        return 1;
-    }
-    uint32 PLUGIN_API release() override
-    {
-        return 1;
-    }
-
-    std::vector<ViewRect> requests;
-
-private:
-    HostWindow& window;
-    const bool accepts;
-#if JUCE_LINUX
-    struct Handler
-    {
-        Linux::IEventHandler* handler;
-        int fd;
-    };
-    std::vector<Handler> handlers;
-#endif
-};
-
-JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-
-// Runs the message loop until the condition holds, for a few seconds at most.
-bool waitUntil(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 500 && !condition(); ++i)
-        testing_support::pumpMessages(10);
-    return condition();
-}
-
-template <typename Interface> IPtr<Interface> queried(FUnknown* object)
-{
-    Interface* result = nullptr;
-    object->queryInterface(Interface::iid, reinterpret_cast<void**>(&result));
-    return owned(result);
-}
-
-// The plug-in's component and controller, connected as a host connects them, and the
-// controller's editor view attached to a window of the view's own size.
-struct OpenView
-{
-    explicit OpenView(bool acceptResize)
-    {
-        PClassInfo componentInfo{};
-        module.factory->getClassInfo(0, &componentInfo);
-        Vst::IComponent* createdComponent = nullptr;
-        module.factory->createInstance(componentInfo.cid, Vst::IComponent::iid,
-                                       reinterpret_cast<void**>(&createdComponent));
-        component = owned(createdComponent);
-        if (!component || component->initialize(&host) != kResultOk)
-            throw std::runtime_error("no component");
-
-        TUID controllerId{};
-        component->getControllerClassId(controllerId);
-        Vst::IEditController* createdController = nullptr;
-        module.factory->createInstance(controllerId, Vst::IEditController::iid,
-                                       reinterpret_cast<void**>(&createdController));
-        controller = owned(createdController);
-        if (!controller || controller->initialize(&host) != kResultOk)
-            throw std::runtime_error("no edit controller");
-
-        componentPoint = queried<Vst::IConnectionPoint>(component);
-        controllerPoint = queried<Vst::IConnectionPoint>(controller);
-        componentPoint->connect(controllerPoint);
-        controllerPoint->connect(componentPoint);
-
-        view = owned(controller->createView(Vst::ViewType::kEditor));
-        if (!view || view->isPlatformTypeSupported(HostWindow::platformType()) != kResultTrue)
-            throw std::runtime_error("no editor view");
-        const auto size = reportedSize();
-        window = std::make_unique<HostWindow>(size.getWidth(), size.getHeight());
-        frame = std::make_unique<Frame>(*window, acceptResize);
-        view->setFrame(frame.get());
-        if (view->attached(window->handle(), HostWindow::platformType()) != kResultOk)
-            throw std::runtime_error("the view did not attach");
-        frame->requests.clear();
-    }
-
-    // The view goes last: until it does, this thread stays the plug-in's message thread,
-    // on which the plug-in's timers must end.
-    ~OpenView()
-    {
-        view->removed();
-        view->setFrame(nullptr);
-        componentPoint->disconnect(controllerPoint);
-        controllerPoint->disconnect(componentPoint);
-        controller->terminate();
-        component->terminate();
-        componentPoint = controllerPoint = nullptr;
-        controller = nullptr;
-        component = nullptr;
-        view = nullptr;
-    }
-
-    ViewRect reportedSize() const
-    {
-        ViewRect size{};
-        view->getSize(&size);
-        return size;
-    }
-
-    // What the window shows once the plug-in has painted all of it again.
-    juce::Image repaintedPicture()
-    {
-        window->markUnpainted();
-        juce::Image picture;
-        const auto painted = [&]
-        {
-            picture = window->grab();
-            for (int y = 0; y < picture.getHeight(); ++y)
-                for (int x = 0; x < picture.getWidth(); ++x)
-                    if (picture.getPixelAt(x, y).getARGB() == HostWindow::marker)
-                        return false;
-            return true;
-        };
-        if (!waitUntil(painted))
-            ADD_FAILURE() << "the plug-in did not paint all of its window";
-        return picture;
-    }
-
-    ModuleFactory module;
-    HostApplication host;
-    IPtr<Vst::IComponent> component;
-    IPtr<Vst::IEditController> controller;
-    IPtr<Vst::IConnectionPoint> componentPoint, controllerPoint;
-    std::unique_ptr<HostWindow> window;
-    std::unique_ptr<Frame> frame;
-    IPtr<IPlugView> view;
-};
-
 struct ImposedSize
 {
     int width, height;               // what the host's window is given
@@ -363,6 +109,26 @@ void expectReportedSize(const OpenView& open, int width, int height)
     EXPECT_EQ(reported.getHeight(), height);
 }
 
+void expectWindowSize(const OpenView& open, int width, int height)
+{
+    EXPECT_EQ(open.window->area().getWidth(), width);
+    EXPECT_EQ(open.window->area().getHeight(), height);
+}
+
+const char* hostName(HostResize host)
+{
+    switch (host)
+    {
+    case HostResize::accepts:
+        return "a host that accepts";
+    case HostResize::refuses:
+        return "a host that refuses";
+    case HostResize::comparesSizeFirst:
+        return "a host that compares the view's size first";
+    }
+    return "";
+}
+
 // Leaves the picture for people to look at, where the build keeps its pictures.
 void savePicture([[maybe_unused]] const juce::Image& picture, [[maybe_unused]] const ImposedSize& size)
 {
@@ -380,20 +146,25 @@ void savePicture([[maybe_unused]] const juce::Image& picture, [[maybe_unused]] c
 
 TEST(EditorView, ImposedSizesAreTakenBackToAllowedOnesThatTheHostAdopts)
 {
-    OpenView open(true);
-    for (const auto& size : imposedSizes)
+    for (const auto host : {HostResize::accepts, HostResize::comparesSizeFirst})
     {
-        impose(open, size.width, size.height);
-        expectOneRequestFor(open, size);
-        expectReportedSize(open, size.allowedWidth, size.allowedHeight);
-        EXPECT_EQ(storedWidth(), size.allowedWidth);
-        expectUndistortedPanel(open.repaintedPicture(), size);
+        SCOPED_TRACE(hostName(host));
+        OpenView open(host);
+        for (const auto& size : imposedSizes)
+        {
+            impose(open, size.width, size.height);
+            expectOneRequestFor(open, size);
+            expectReportedSize(open, size.allowedWidth, size.allowedHeight);
+            expectWindowSize(open, size.allowedWidth, size.allowedHeight);
+            EXPECT_EQ(storedWidth(), size.allowedWidth);
+            expectUndistortedPanel(open.repaintedPicture(), size);
+        }
     }
 }
 
 TEST(EditorView, AHostThatRefusesShowsTheUndistortedPanelInItsWindow)
 {
-    OpenView open(false);
+    OpenView open(HostResize::refuses);
     for (const auto& size : imposedSizes)
     {
         impose(open, size.width, size.height);
@@ -412,7 +183,7 @@ TEST(EditorView, AHostThatRefusesShowsTheUndistortedPanelInItsWindow)
 
 TEST(EditorView, AllowedSizesAreTakenAsTheyAre)
 {
-    OpenView open(false);
+    OpenView open(HostResize::refuses);
     // 1003 x 315 is a window the editor opens at itself: 315.945 high by the ratio.
     for (const auto& size : {ImposedSize{1200, 378, 1200, 378}, ImposedSize{1003, 315, 1003, 315}})
     {
@@ -421,5 +192,51 @@ TEST(EditorView, AllowedSizesAreTakenAsTheyAre)
         expectReportedSize(open, size.width, size.height);
         EXPECT_EQ(storedWidth(), size.width);
         expectUndistortedPanel(open.repaintedPicture(), size);
+    }
+}
+
+namespace
+{
+// The user drags the editor's resize corner by the given width, at the panel's aspect.
+void dragResizeCorner(Mouse& mouse, OpenView& open, int distance)
+{
+    const auto start = open.window->area().getBottomRight() - juce::Point<int>(4, 4);
+    const auto end = start + juce::Point<int>(distance, distance * panel::designHeight / panel::designWidth);
+    mouse.moveTo(start);
+    testing_support::pumpMessages(50);
+    mouse.press(true);
+    testing_support::pumpMessages(50);
+    for (int step = 1; step <= 8; ++step)
+    {
+        mouse.moveTo(start + (end - start) * step / 8);
+        testing_support::pumpMessages(30);
+    }
+    mouse.press(false);
+    testing_support::pumpMessages(300);
+}
+} // namespace
+
+// The editor resizes itself and asks the host to follow: the host's window and the view's
+// reported size end at the editor's new size. (The mouse is the display's one pointer: these
+// tests run on an X display of their own.)
+TEST(EditorViewResizeCorner, TheEditorsOwnResizeReachesTheHost)
+{
+    for (const auto host : {HostResize::accepts, HostResize::comparesSizeFirst})
+    {
+        SCOPED_TRACE(hostName(host));
+        OpenView open(host);
+        Mouse mouse;
+        for (const int distance : {500, -300})
+        {
+            const auto before = open.window->area();
+            dragResizeCorner(mouse, open, distance);
+            const auto reported = open.reportedSize();
+            EXPECT_NE(reported.getWidth(), before.getWidth()) << "the drag resized nothing";
+            expectWindowSize(open, reported.getWidth(), reported.getHeight());
+            EXPECT_EQ(storedWidth(), reported.getWidth());
+            const ImposedSize size{reported.getWidth(), reported.getHeight(), reported.getWidth(),
+                                   reported.getHeight()};
+            expectUndistortedPanel(open.repaintedPicture(), size);
+        }
     }
 }

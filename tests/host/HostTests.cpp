@@ -1,5 +1,5 @@
 #include "HostedPlugin.h"
-#include "ModuleFactory.h"
+#include "SdkHost.h"
 
 #include "engine/PluginProcessor.h"
 #include "tests/support/Parameters.h"
@@ -17,15 +17,6 @@ const char* const parameterIds[] = {"ch1_input", "ch1_bass", "ch1_treble", "ch1_
 const char* const parameterNames[] = {"Ch1 Input", "Ch1 Bass", "Ch1 Treble", "Ch1 Output",
                                       "Ch2 Input", "Ch2 Bass", "Ch2 Treble", "Ch2 Output",
                                       "Power",     "Link",     "Stereo Mode"};
-
-// The VST3 parameter ID of a parameter: the 31-multiplier string hash with the top bit cleared.
-juce::uint32 vst3ParameterId(const char* id)
-{
-    juce::uint32 hash = 0;
-    for (const char* c = id; *c != 0; ++c)
-        hash = hash * 31 + juce::uint32(static_cast<unsigned char>(*c));
-    return hash & 0x7fffffffu;
-}
 
 juce::uint32 fourCharCode(const char (&code)[5])
 {

@@ -22,6 +22,8 @@ public:
     static const char* platformType();
 
     void setSize(int width, int height);
+    // The window's area, at its top left; on screen too, at the screen's top left.
+    juce::Rectangle<int> area() const;
 
     // Paints the whole window, the plug-in's part included, in the marker colour and
     // has the plug-in's windows repaint themselves; until they have, the marker shows.

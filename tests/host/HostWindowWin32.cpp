@@ -65,6 +65,11 @@ void HostWindow::setSize(int width, int height)
     SetWindowPos(native->window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+juce::Rectangle<int> HostWindow::area() const
+{
+    return {native->width, native->height};
+}
+
 juce::Rectangle<int> HostWindow::readable() const
 {
     // Only what lies on the screen is kept: the window stands at the screen's top left.

@@ -66,6 +66,11 @@ void HostWindow::setSize(int width, int height)
     XSync(native->display, False);
 }
 
+juce::Rectangle<int> HostWindow::area() const
+{
+    return {native->width, native->height};
+}
+
 juce::Rectangle<int> HostWindow::readable() const
 {
     return {native->width, native->height};

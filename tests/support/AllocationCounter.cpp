@@ -1,8 +1,7 @@
 #include "AllocationCounter.h"
 
-#include <cstdlib>
+#include <cstddef>
 #include <cstring>
-#include <new>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -40,40 +39,20 @@ int AllocationCounter::count() const
 } // namespace testing_support
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define ORVENDA_SANITIZER_OWNS_MALLOC 1
-#endif
-
-void* operator new(std::size_t size)
+// The sanitizer owns malloc and operator new, and tells hooks of every allocation.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*));
+namespace
 {
-#if defined(ORVENDA_SANITIZER_OWNS_MALLOC) || defined(_WIN32)
-    countAllocation(); // otherwise malloc counts it
-#endif
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
+void mallocHook(const volatile void*, std::size_t)
 {
-    return operator new(size);
+    countAllocation();
 }
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-#if !defined(ORVENDA_SANITIZER_OWNS_MALLOC) && !defined(_WIN32)
+void freeHook(const volatile void*) {}
+[[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(mallocHook, freeHook);
+} // namespace
+#elif !defined(_WIN32)
+// Replaces the C library's allocation functions, which operator new calls too.
 extern "C"
 {
     void* __libc_malloc(std::size_t);
@@ -124,13 +103,13 @@ void* __cdecl countingRealloc(void* p, std::size_t size)
     return originalRealloc(p, size);
 }
 
-template <typename Function> void replace(ULONG_PTR& slot, Function& original, Function counting)
+template <typename Function> void replace(ULONG_PTR& slot, Function& original, Function replacement)
 {
     if (original == nullptr)
         original = reinterpret_cast<Function>(slot);
     DWORD protection = 0;
     VirtualProtect(&slot, sizeof(slot), PAGE_READWRITE, &protection);
-    slot = reinterpret_cast<ULONG_PTR>(counting);
+    slot = reinterpret_cast<ULONG_PTR>(replacement);
     VirtualProtect(&slot, sizeof(slot), protection, &protection);
 }
 } // namespace

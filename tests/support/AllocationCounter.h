@@ -1,10 +1,11 @@
 #pragma once
 
 // Counts the heap allocations made on the calling thread while a counter lives, to prove
-// that a real-time path makes none. A program that links AllocationCounter.cpp has its
-// operator new, and (except under the sanitizers, which own it) malloc, calloc and
-// realloc, replaced by counting ones; on Linux a plug-in module loaded into the program
-// allocates through them too.
+// that a real-time path makes none. On Linux a program that links AllocationCounter.cpp
+// counts every malloc, calloc, realloc and operator new, also those of a plug-in module it
+// loads: through the sanitizer's allocation hook under the sanitizers, which own these
+// functions, otherwise by replacing the C library's. On Windows it counts only what
+// modules named to countAllocationsOf allocate.
 namespace testing_support
 {
 class AllocationCounter
