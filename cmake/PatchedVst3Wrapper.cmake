@@ -7,6 +7,8 @@
 # - It gives the editor whatever size a host applies with IPlugView::onSize, also one the
 #   editor's own size rules do not allow (Ardour 7.3 applies such sizes without asking
 #   checkSizeConstraint first), which stretches the panel out of shape.
+#   (The host is asked to take the allowed size once per imposed size: Ardour takes it and
+#   imposes its window's size again, which must not start a new request each time.)
 # - While the editor asks the host for a new size, getSize already reports that size, so a
 #   host that compares the two first (the VST3 SDK's example host) never resizes its window.
 # - On Linux a view unregisters from the host's run loop through the frame, which some
@@ -173,23 +175,27 @@ _orvenda_replace_once(
         // Orvenda: some hosts apply a size with onSize without asking checkSizeConstraint
         // first. The editor then keeps to the allowed size, and the host is asked to take
         // that size instead; only once per imposed size, so that a host which insists on
-        // its own size is not drawn into a resize ping-pong.
+        // its own size is not drawn into a resize ping-pong. A host may also take the size
+        // asked for and then impose its window's size again (Ardour 7.3, whose window keeps
+        // the size the user dragged it to): that is still the same imposed size.
         void askHostForAllowedSize()
         {
             const auto imposed = component->getLocalBounds();
 
             if (component->getSizeToContainChild() == imposed)
             {
-                lastDisallowedSize = {};
+                if (imposed != askedSize)
+                    lastDisallowedSize = askedSize = {};
             }
             else if (imposed != lastDisallowedSize)
             {
                 lastDisallowedSize = imposed;
+                askedSize = component->getSizeToContainChild();
                 component->resizeHostWindow();
             }
         }
 
-        Rectangle<int> lastDisallowedSize;
+        Rectangle<int> lastDisallowedSize, askedSize;
 ")
 
 _orvenda_replace_once(

@@ -85,12 +85,23 @@ int storedWidth()
 }
 
 // The host's window takes a size and tells the view, as when the user drags its border.
+// The host then lays its window out again, as hosts do after a resize: while the view
+// reports another size than the window's, it gives the view the window's size again.
 void impose(OpenView& open, int width, int height)
 {
     ViewRect rect(0, 0, width, height);
     open.frame->requests.clear();
     open.window->setSize(width, height);
     open.view->onSize(&rect);
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        const auto reported = open.reportedSize();
+        const auto window = open.window->area();
+        if (reported.getWidth() == window.getWidth() && reported.getHeight() == window.getHeight())
+            break;
+        ViewRect windowSize(0, 0, window.getWidth(), window.getHeight());
+        open.view->onSize(&windowSize);
+    }
 }
 
 void expectOneRequestFor(const OpenView& open, const ImposedSize& size)
@@ -125,6 +136,8 @@ const char* hostName(HostResize host)
         return "a host that refuses";
     case HostResize::comparesSizeFirst:
         return "a host that compares the view's size first";
+    case HostResize::keepsItsWindow:
+        return "a host that takes the size asked for but keeps its window";
     }
     return "";
 }
@@ -162,22 +175,24 @@ TEST(EditorView, ImposedSizesAreTakenBackToAllowedOnesThatTheHostAdopts)
     }
 }
 
-TEST(EditorView, AHostThatRefusesShowsTheUndistortedPanelInItsWindow)
+// A host that insists on its window's size is asked only once.
+TEST(EditorView, AHostThatKeepsItsWindowShowsTheUndistortedPanelInIt)
 {
-    OpenView open(HostResize::refuses);
-    for (const auto& size : imposedSizes)
+    for (const auto host : {HostResize::refuses, HostResize::keepsItsWindow})
     {
-        impose(open, size.width, size.height);
-        // A host that insists on its size is asked only once.
-        ViewRect again(0, 0, size.width, size.height);
-        open.view->onSize(&again);
-
-        expectOneRequestFor(open, size);
-        expectReportedSize(open, size.allowedWidth, size.allowedHeight);
-        EXPECT_EQ(storedWidth(), size.allowedWidth);
-        const auto picture = open.repaintedPicture();
-        savePicture(picture, size);
-        expectUndistortedPanel(picture, size);
+        SCOPED_TRACE(hostName(host));
+        OpenView open(host);
+        for (const auto& size : imposedSizes)
+        {
+            impose(open, size.width, size.height);
+            expectOneRequestFor(open, size);
+            expectReportedSize(open, size.allowedWidth, size.allowedHeight);
+            expectWindowSize(open, size.width, size.height);
+            EXPECT_EQ(storedWidth(), size.allowedWidth);
+            const auto picture = open.repaintedPicture();
+            savePicture(picture, size);
+            expectUndistortedPanel(picture, size);
+        }
     }
 }
 

@@ -84,6 +84,8 @@ tresult PLUGIN_API Frame::resizeView(IPlugView* view, ViewRect* newSize)
     requests.push_back(*newSize);
     if (answer == HostResize::refuses)
         return kResultFalse;
+    if (answer == HostResize::keepsItsWindow)
+        return view->onSize(newSize);
     if (answer == HostResize::comparesSizeFirst)
     {
         ViewRect current{};

@@ -22,6 +22,8 @@ enum class HostResize
     refuses,           // keeps its window as it is
     comparesSizeFirst, // as the SDK's example host: does nothing when the view's getSize
                        // already equals the size asked for, else accepts
+    keepsItsWindow,    // as Ardour when the user has dragged its window's border: calls
+                       // onSize with the size asked for but keeps its window as it is
 };
 
 // How a host closes a view.
