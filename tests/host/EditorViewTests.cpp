@@ -1,7 +1,8 @@
 // The editor as a host shows it: the module's own view (IPlugView), created through its
 // factory and edit controller and attached to a host's window by a minimal host written
 // against the VST3 SDK's interfaces, which then imposes sizes on it with onSize, as a
-// host's window does when the user drags its border.
+// host's window does when the user drags its border, and answers the editor's own
+// requests to resize as different hosts do.
 #include "Mouse.h"
 #include "SdkView.h"
 #include "TestSupport.h"
