@@ -156,45 +156,41 @@ void savePicture([[maybe_unused]] const juce::Image& picture, [[maybe_unused]] c
     juce::PNGImageFormat().writeImageToStream(picture, out);
 #endif
 }
+
+// Imposes each size on a view in this host's window: the host is asked once for the allowed
+// size, the view reports it and stores its width, and the window shows the undistorted
+// panel; the window takes the allowed size only when the host lets it follow.
+void imposeEachSize(HostResize host, bool windowFollows)
+{
+    SCOPED_TRACE(hostName(host));
+    OpenView open(host);
+    for (const auto& size : imposedSizes)
+    {
+        impose(open, size.width, size.height);
+        expectOneRequestFor(open, size);
+        expectReportedSize(open, size.allowedWidth, size.allowedHeight);
+        expectWindowSize(open, windowFollows ? size.allowedWidth : size.width,
+                         windowFollows ? size.allowedHeight : size.height);
+        EXPECT_EQ(storedWidth(), size.allowedWidth);
+        const auto picture = open.repaintedPicture();
+        if (!windowFollows)
+            savePicture(picture, size);
+        expectUndistortedPanel(picture, size);
+    }
+}
 } // namespace
 
 TEST(EditorView, ImposedSizesAreTakenBackToAllowedOnesThatTheHostAdopts)
 {
     for (const auto host : {HostResize::accepts, HostResize::comparesSizeFirst})
-    {
-        SCOPED_TRACE(hostName(host));
-        OpenView open(host);
-        for (const auto& size : imposedSizes)
-        {
-            impose(open, size.width, size.height);
-            expectOneRequestFor(open, size);
-            expectReportedSize(open, size.allowedWidth, size.allowedHeight);
-            expectWindowSize(open, size.allowedWidth, size.allowedHeight);
-            EXPECT_EQ(storedWidth(), size.allowedWidth);
-            expectUndistortedPanel(open.repaintedPicture(), size);
-        }
-    }
+        imposeEachSize(host, true);
 }
 
 // A host that insists on its window's size is asked only once.
 TEST(EditorView, AHostThatKeepsItsWindowShowsTheUndistortedPanelInIt)
 {
     for (const auto host : {HostResize::refuses, HostResize::keepsItsWindow})
-    {
-        SCOPED_TRACE(hostName(host));
-        OpenView open(host);
-        for (const auto& size : imposedSizes)
-        {
-            impose(open, size.width, size.height);
-            expectOneRequestFor(open, size);
-            expectReportedSize(open, size.allowedWidth, size.allowedHeight);
-            expectWindowSize(open, size.width, size.height);
-            EXPECT_EQ(storedWidth(), size.allowedWidth);
-            const auto picture = open.repaintedPicture();
-            savePicture(picture, size);
-            expectUndistortedPanel(picture, size);
-        }
-    }
+        imposeEachSize(host, false);
 }
 
 TEST(EditorView, AllowedSizesAreTakenAsTheyAre)

@@ -73,7 +73,7 @@ juce::Rectangle<int> HostWindow::area() const
 
 juce::Rectangle<int> HostWindow::readable() const
 {
-    return {native->width, native->height};
+    return area();
 }
 
 void HostWindow::markUnpainted()
