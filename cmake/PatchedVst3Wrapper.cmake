@@ -11,10 +11,14 @@
 #   imposes its window's size again, which must not start a new request each time.)
 # - While the editor asks the host for a new size, getSize already reports that size, so a
 #   host that compares the two first (the VST3 SDK's example host) never resizes its window.
+#   The editor asks from inside onSize, which a host's resize handling need not allow for:
+#   the SDK's example host sizes its window for the view back to the size it was handling.
 # - On Linux a view unregisters from the host's run loop through the frame, which some
 #   hosts clear before removed(), and undoes every view's registration with that run loop
 #   at once: the handler stays registered after the last view has deleted it (a host
-#   crash), or another view freezes.
+#   crash), or another view freezes. Its one handler is registered for several file
+#   descriptors, and a host whose unregisterEventHandler removes one registration per call
+#   (the VST3 SDK's example host) keeps the others after the single call made.
 # - Each process call copies a bus's channel mapping, which allocates, on the audio thread
 #   (in juce_VST3Common.h, which only the wrapper includes: the mended copy goes beside it).
 # - setBusArrangements reports a refused bus count as accepted, and the controller's
@@ -178,6 +182,9 @@ _orvenda_replace_once(
         // its own size is not drawn into a resize ping-pong. A host may also take the size
         // asked for and then impose its window's size again (Ardour 7.3, whose window keeps
         // the size the user dragged it to): that is still the same imposed size.
+        // The host is asked once onSize has returned: its resize handling need not be
+        // re-entrant (the VST3 SDK's example host sizes its window for the view back to the
+        // size it was handling after onSize, undoing a resize made from inside it).
         void askHostForAllowedSize()
         {
             const auto imposed = component->getLocalBounds();
@@ -190,9 +197,18 @@ _orvenda_replace_once(
             else if (imposed != lastDisallowedSize)
             {
                 lastDisallowedSize = imposed;
-                askedSize = component->getSizeToContainChild();
-                component->resizeHostWindow();
+                triggerAsyncUpdate();
             }
+        }
+
+        void handleAsyncUpdate() override
+        {
+            // The host may have applied an allowed size in the meantime, or closed the view.
+            if (component == nullptr || component->getLocalBounds() == component->getSizeToContainChild())
+                return;
+
+            askedSize = component->getSizeToContainChild();
+            component->resizeHostWindow();
         }
 
         Rectangle<int> lastDisallowedSize, askedSize;
@@ -217,6 +233,17 @@ _orvenda_replace_once(
                         }
 
                         lastBounds = getSizeToContainChild();")
+
+_orvenda_replace_once(
+"    class JuceVST3Editor  : public Vst::EditorView,
+                            public Steinberg::IPlugViewContentScaleSupport,
+                            private Timer
+    {"
+"    class JuceVST3Editor  : public Vst::EditorView,
+                            public Steinberg::IPlugViewContentScaleSupport,
+                            private Timer,
+                            private AsyncUpdater // Orvenda: asks the host for the allowed size
+    {")
 
 # A host may clear the frame before removed(), and may share one run loop among all its
 # windows: each view keeps the run loop it registered with, and undoes only its own
@@ -245,7 +272,8 @@ _orvenda_replace_once(
 
         if (runLoop != nullptr)
         {
-            refreshAttachedEventLoop ([this, &runLoop] { hostRunLoops.insert (runLoop.get()); });
+            hostRunLoops.insert (runLoop.get());
+            updateRegistrations();
             updateCurrentMessageThread();
         }
 
@@ -258,8 +286,186 @@ _orvenda_replace_once(
         const auto registration = hostRunLoops.find (runLoop);
 
         if (registration != hostRunLoops.end())
-            refreshAttachedEventLoop ([this, registration] { hostRunLoops.erase (registration); });
+        {
+            hostRunLoops.erase (registration);
+            updateRegistrations();
+        }
     }")
+
+# Each file descriptor gets an event handler of its own, so that one unregisterEventHandler
+# call names exactly one registration however the host reads it; and only what changed is
+# registered or unregistered.
+_orvenda_replace_once(
+"    /*  Connects all known FDs to a single host event loop instance. */
+    class AttachedEventLoop
+    {
+    public:
+        AttachedEventLoop() = default;
+
+        AttachedEventLoop (Steinberg::Linux::IRunLoop* loopIn, Steinberg::Linux::IEventHandler* handlerIn)
+            : loop (loopIn), handler (handlerIn)
+        {
+            for (auto& fd : LinuxEventLoopInternal::getRegisteredFds())
+                loop->registerEventHandler (handler, fd);
+        }
+
+        AttachedEventLoop (AttachedEventLoop&& other) noexcept
+        {
+            swap (other);
+        }
+
+        AttachedEventLoop& operator= (AttachedEventLoop&& other) noexcept
+        {
+            swap (other);
+            return *this;
+        }
+
+        AttachedEventLoop (const AttachedEventLoop&) = delete;
+        AttachedEventLoop& operator= (const AttachedEventLoop&) = delete;
+
+        ~AttachedEventLoop()
+        {
+            if (loop == nullptr)
+                return;
+
+            loop->unregisterEventHandler (handler);
+        }
+
+    private:
+        void swap (AttachedEventLoop& other)
+        {
+            std::swap (other.loop, loop);
+            std::swap (other.handler, handler);
+        }
+
+        Steinberg::Linux::IRunLoop* loop = nullptr;
+        Steinberg::Linux::IEventHandler* handler = nullptr;
+    };
+"
+"    /*  Orvenda: the handler of one file descriptor. Hosts read unregisterEventHandler
+        differently: some remove every registration of the handler, others only one per
+        call (the VST3 SDK's example host, whose run loop is keyed by descriptor). With a
+        handler per descriptor each call names exactly one registration, so nothing is
+        left registered to call into the module once it is gone.
+    */
+    class FdEventHandler final : public Steinberg::Linux::IEventHandler
+    {
+    public:
+        explicit FdEventHandler (EventHandler& ownerIn) : owner (ownerIn) {}
+
+        JUCE_DECLARE_VST3_COM_REF_METHODS
+
+        tresult PLUGIN_API queryInterface (const TUID targetIID, void** obj) override
+        {
+            return testFor (*this, targetIID, UniqueBase<Steinberg::Linux::IEventHandler>{}).extract (obj);
+        }
+
+        void PLUGIN_API onFDIsSet (Steinberg::Linux::FileDescriptor fd) override
+        {
+            owner.onFDIsSet (fd);
+        }
+
+    private:
+        EventHandler& owner;
+        std::atomic<int> refCount { 1 };
+    };
+")
+
+_orvenda_replace_once(
+"    void fdCallbacksChanged() override
+    {
+        // The set of active FDs has changed, so deregister from the current event loop and then
+        // re-register the current set of FDs.
+        refreshAttachedEventLoop ([]{});
+    }
+
+    /*  Deregisters from any attached event loop, updates the set of known event loops, and then
+        attaches all FDs to the first known event loop.
+
+        The same event loop instance is shared between all plugin instances. Every time an event
+        loop is added or removed, this function should be called to register all FDs with a
+        suitable event loop.
+
+        Note that there's no API to deregister a single FD for a given event loop. Instead, we must
+        deregister all FDs, and then register all known FDs again.
+    */
+    template <typename Callback>
+    void refreshAttachedEventLoop (Callback&& modifyKnownRunLoops)
+    {
+        // Deregister the old event loop.
+        // It's important to call the destructor from the old attached loop before calling the
+        // constructor of the new attached loop.
+        attachedEventLoop = AttachedEventLoop();
+
+        modifyKnownRunLoops();
+
+        // If we still know about an extant event loop, attach to it.
+        if (hostRunLoops.begin() != hostRunLoops.end())
+            attachedEventLoop = AttachedEventLoop (*hostRunLoops.begin(), this);
+    }
+"
+"    void fdCallbacksChanged() override
+    {
+        updateRegistrations();
+    }
+
+    /*  Orvenda: all file descriptors are served by the first known run loop. Only what differs
+        from the registrations already made is changed: a view that comes or goes on the run
+        loop that serves does not take the descriptors away from it even for a moment, and
+        the host is not asked to change anything.
+    */
+    void updateRegistrations()
+    {
+        auto* const servingRunLoop = hostRunLoops.empty() ? nullptr : *hostRunLoops.begin();
+
+        if (servingRunLoop != registeredRunLoop)
+        {
+            for (const auto& registration : fdHandlers)
+                registeredRunLoop->unregisterEventHandler (registration.second.get());
+
+            fdHandlers.clear();
+            registeredRunLoop = servingRunLoop;
+        }
+
+        if (registeredRunLoop == nullptr)
+            return;
+
+        const auto fds = LinuxEventLoopInternal::getRegisteredFds();
+
+        for (auto registration = fdHandlers.begin(); registration != fdHandlers.end();)
+        {
+            if (std::find (fds.begin(), fds.end(), registration->first) != fds.end())
+            {
+                ++registration;
+                continue;
+            }
+
+            registeredRunLoop->unregisterEventHandler (registration->second.get());
+            registration = fdHandlers.erase (registration);
+        }
+
+        for (const auto fd : fds)
+        {
+            if (fdHandlers.find (fd) != fdHandlers.end())
+                continue;
+
+            const VSTComSmartPtr<FdEventHandler> handler (new FdEventHandler (*this), false);
+
+            if (registeredRunLoop->registerEventHandler (handler.get(), fd) == kResultTrue)
+                fdHandlers.emplace (fd, handler);
+        }
+    }
+")
+
+_orvenda_replace_once(
+"    std::multiset<Steinberg::Linux::IRunLoop*> hostRunLoops;
+    AttachedEventLoop attachedEventLoop;"
+"    std::multiset<Steinberg::Linux::IRunLoop*> hostRunLoops;
+
+    // Orvenda: the run loop that serves the file descriptors, and the handler registered
+    // there for each.
+    Steinberg::Linux::IRunLoop* registeredRunLoop = nullptr;
+    std::map<int, VSTComSmartPtr<FdEventHandler>> fdHandlers;")
 
 _orvenda_replace_once(
 "           #if JUCE_LINUX || JUCE_BSD

@@ -72,12 +72,10 @@ void expectUndistortedPanel(const juce::Image& shown, const ImposedSize& size)
 
 // Sizes a host may impose, and the panel the editor's rules allow for each: the limits
 // 800 x 252 to 2000 x 630 and the 2000 : 630 aspect; the largest such size inside the
-// window when one fits.
+// window when one fits, else one larger than the window in width, height or both.
 const ImposedSize imposedSizes[] = {
-    {1400, 700, 1400, 441},
-    {2400, 630, 2000, 630},
-    {600, 400, 800, 252},
-    {1000, 200, 800, 252},
+    {1400, 700, 1400, 441}, {2400, 630, 2000, 630}, {600, 400, 800, 252},
+    {1000, 200, 800, 252},  {600, 200, 800, 252},
 };
 
 int storedWidth()
@@ -86,19 +84,25 @@ int storedWidth()
 }
 
 // The host's window takes a size and tells the view, as when the user drags its border.
-// The host then lays its window out again, as hosts do after a resize: while the view
-// reports another size than the window's, it gives the view the window's size again.
+// The view makes its own request once onSize has returned. Most hosts then lay their window
+// out again, as after a resize: while the view reports another size than the window's, they
+// give the view the window's size again.
 void impose(OpenView& open, int width, int height)
 {
     ViewRect rect(0, 0, width, height);
     open.frame->requests.clear();
     open.window->setSize(width, height);
     open.view->onSize(&rect);
+    const bool laysOutAgain = open.frame->answer != HostResize::redoesItsOwnSize;
+    if (!laysOutAgain)
+        open.window->setSize(width, height);
     for (int pass = 0; pass < 3; ++pass)
     {
+        testing_support::pumpMessages(30);
         const auto reported = open.reportedSize();
         const auto window = open.window->area();
-        if (reported.getWidth() == window.getWidth() && reported.getHeight() == window.getHeight())
+        if (!laysOutAgain ||
+            (reported.getWidth() == window.getWidth() && reported.getHeight() == window.getHeight()))
             break;
         ViewRect windowSize(0, 0, window.getWidth(), window.getHeight());
         open.view->onSize(&windowSize);
@@ -139,6 +143,8 @@ const char* hostName(HostResize host)
         return "a host that compares the view's size first";
     case HostResize::keepsItsWindow:
         return "a host that takes the size asked for but keeps its window";
+    case HostResize::redoesItsOwnSize:
+        return "a host that sizes its window again once onSize returns";
     }
     return "";
 }
@@ -182,7 +188,7 @@ void imposeEachSize(HostResize host, bool windowFollows)
 
 TEST(EditorView, ImposedSizesAreTakenBackToAllowedOnesThatTheHostAdopts)
 {
-    for (const auto host : {HostResize::accepts, HostResize::comparesSizeFirst})
+    for (const auto host : {HostResize::accepts, HostResize::comparesSizeFirst, HostResize::redoesItsOwnSize})
         imposeEachSize(host, true);
 }
 

@@ -29,6 +29,8 @@ tresult PLUGIN_API RunLoop::registerEventHandler(Linux::IEventHandler* handler, 
 {
     if (handler == nullptr)
         return kInvalidArgument;
+    if (reading == Unregistering::onePerCall && registeredFds().count(fd) != 0)
+        return kInvalidArgument;
     handler->addRef();
     registrations.push_back({handler, fd});
     juce::LinuxEventLoop::registerFdCallback(fd,
@@ -54,7 +56,11 @@ tresult PLUGIN_API RunLoop::unregisterEventHandler(Linux::IEventHandler* handler
         it = registrations.erase(it);
         handler->release();
         found = true;
+        if (reading == Unregistering::onePerCall)
+            return kResultTrue;
     }
+    if (reading == Unregistering::onePerCall)
+        return kResultFalse;
     return found ? kResultTrue : kInvalidArgument;
 }
 
@@ -86,7 +92,7 @@ tresult PLUGIN_API Frame::resizeView(IPlugView* view, ViewRect* newSize)
         return kResultFalse;
     if (answer == HostResize::keepsItsWindow)
         return view->onSize(newSize);
-    if (answer == HostResize::comparesSizeFirst)
+    if (answer == HostResize::comparesSizeFirst || answer == HostResize::redoesItsOwnSize)
     {
         ViewRect current{};
         view->getSize(&current);

@@ -24,6 +24,9 @@ enum class HostResize
                        // already equals the size asked for, else accepts
     keepsItsWindow,    // as Ardour when the user has dragged its window's border: calls
                        // onSize with the size asked for but keeps its window as it is
+    redoesItsOwnSize,  // compares getSize first, as the SDK's example host; and as that host's
+                       // own resize handling does, once onSize returns it sizes its window for
+                       // the view to the size it was handling again, and lays out nothing more
 };
 
 // How a host closes a view.
@@ -42,6 +45,15 @@ class RunLoop;
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wnon-virtual-dtor")
 
 #if JUCE_LINUX
+// What one unregisterEventHandler call undoes. The interface does not say, and hosts differ.
+enum class Unregistering
+{
+    everyRegistration, // every registration of the handler
+    onePerCall,        // as the VST3 SDK's example host, whose run loop is keyed by descriptor:
+                       // the first registration that holds the handler, and kResultFalse once
+                       // none is left; a descriptor already registered is refused
+};
+
 // A host's run loop, which a host may share among all its frames. It serves the plug-in's
 // file descriptors from this program's own JUCE message loop (so the plug-in runs on this
 // thread), holds a reference to each handler while it is registered, as a host's smart
@@ -49,7 +61,10 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wnon-virtual-dtor")
 class RunLoop : public Steinberg::Linux::IRunLoop
 {
 public:
-    RunLoop() = default;
+    explicit RunLoop(Unregistering unregistering = Unregistering::everyRegistration)
+        : reading(unregistering)
+    {
+    }
     ~RunLoop();
     RunLoop(const RunLoop&) = delete;
     RunLoop& operator=(const RunLoop&) = delete;
@@ -82,6 +97,7 @@ private:
         Steinberg::Linux::IEventHandler* handler;
         int fd;
     };
+    const Unregistering reading;
     std::vector<Registration> registrations;
 };
 #endif
@@ -91,8 +107,8 @@ class Frame : public Steinberg::IPlugFrame
 {
 public:
     Frame(HostWindow& w, HostResize resize, RunLoop* hostRunLoop)
-        : window(w)
-        , answer(resize)
+        : answer(resize)
+        , window(w)
         , runLoop(hostRunLoop)
     {
     }
@@ -104,10 +120,10 @@ public:
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
     std::vector<Steinberg::ViewRect> requests;
+    const HostResize answer;
 
 private:
     HostWindow& window;
-    const HostResize answer;
     RunLoop* const runLoop;
 };
 

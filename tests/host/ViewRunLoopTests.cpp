@@ -1,7 +1,8 @@
 // On Linux the plug-in's views hand the plug-in's file descriptors to the host's run loop,
 // which serves them on the host's user-interface thread. Hosts close views in different
-// orders and may share one run loop among all their windows; whatever they do, a closing
-// view takes away exactly its own registration, and every other view keeps running.
+// orders, may share one run loop among all their windows, and read an unregistration as
+// undoing all of a handler's registrations or only one; whatever they do, a closing view
+// takes away exactly its own registration, and every other view keeps running.
 #include "SdkView.h"
 #include "TestSupport.h"
 
@@ -68,9 +69,8 @@ const RunLoopCase runLoopCases[] = {
     {"the frame cleared, then removed; a run loop per window", ViewClose::frameClearedFirst, false},
     {"released without removed; a run loop per window", ViewClose::releasedOnly, false},
 };
-} // namespace
 
-TEST(ViewRunLoop, AClosingViewLeavesTheOtherViewsRunning)
+void closeViewsInTurn(Unregistering reading)
 {
     for (const auto& c : runLoopCases)
     {
@@ -78,7 +78,7 @@ TEST(ViewRunLoop, AClosingViewLeavesTheOtherViewsRunning)
         // The plug-in serves all its views through the run loop at the lowest address: with a
         // run loop per window, the first view's. So the first close below takes the serving
         // run loop away, and the second one a run loop that serves nothing.
-        RunLoop loops[2];
+        RunLoop loops[2]{RunLoop(reading), RunLoop(reading)};
         auto& loopA = loops[0];
         auto& loopB = c.sharedRunLoop ? loops[0] : loops[1];
         {
@@ -118,4 +118,17 @@ TEST(ViewRunLoop, AClosingViewLeavesTheOtherViewsRunning)
             EXPECT_EQ(loop.references, 0) << "references to the run loop kept";
         }
     }
+}
+} // namespace
+
+TEST(ViewRunLoop, AClosingViewLeavesTheOtherViewsRunning)
+{
+    closeViewsInTurn(Unregistering::everyRegistration);
+}
+
+// Hosts whose one call undoes one registration (the VST3 SDK's example host) keep whatever
+// else a handler registered, and call into the module after it is gone.
+TEST(ViewRunLoop, AClosingViewLeavesNothingRegisteredWhereOneCallUndoesOneRegistration)
+{
+    closeViewsInTurn(Unregistering::onePerCall);
 }
