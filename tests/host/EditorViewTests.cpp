@@ -74,8 +74,11 @@ void expectUndistortedPanel(const juce::Image& shown, const ImposedSize& size)
 // 800 x 252 to 2000 x 630 and the 2000 : 630 aspect; the largest such size inside the
 // window when one fits, else one larger than the window in width, height or both.
 const ImposedSize imposedSizes[] = {
-    {1400, 700, 1400, 441}, {2400, 630, 2000, 630}, {600, 400, 800, 252},
-    {1000, 200, 800, 252},  {600, 200, 800, 252},
+    {1400, 700, 1400, 441}, // too high for its width
+    {2400, 630, 2000, 630}, // too wide
+    {600, 400, 800, 252},   // too narrow
+    {1000, 200, 800, 252},  // too low
+    {600, 200, 800, 252},   // too narrow and too low
 };
 
 int storedWidth()
