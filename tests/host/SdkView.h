@@ -48,7 +48,7 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wnon-virtual-dtor")
 // What one unregisterEventHandler call undoes. The interface does not say, and hosts differ.
 enum class Unregistering
 {
-    everyRegistration, // every registration of the handler
+    everyRegistration, // every registration of the handler (Ardour 7.3)
     onePerCall,        // as the VST3 SDK's example host, whose run loop is keyed by descriptor:
                        // the first registration that holds the handler, and kResultFalse once
                        // none is left; a descriptor already registered is refused
