@@ -96,16 +96,18 @@ void impose(OpenView& open, int width, int height)
     open.frame->requests.clear();
     open.window->setSize(width, height);
     open.view->onSize(&rect);
-    const bool laysOutAgain = open.frame->answer != HostResize::redoesItsOwnSize;
-    if (!laysOutAgain)
+    if (open.frame->answer == HostResize::redoesItsOwnSize)
+    {
         open.window->setSize(width, height);
+        testing_support::pumpMessages(30);
+        return;
+    }
     for (int pass = 0; pass < 3; ++pass)
     {
         testing_support::pumpMessages(30);
         const auto reported = open.reportedSize();
         const auto window = open.window->area();
-        if (!laysOutAgain ||
-            (reported.getWidth() == window.getWidth() && reported.getHeight() == window.getHeight()))
+        if (reported.getWidth() == window.getWidth() && reported.getHeight() == window.getHeight())
             break;
         ViewRect windowSize(0, 0, window.getWidth(), window.getHeight());
         open.view->onSize(&windowSize);
